@@ -1,0 +1,6 @@
+#include "app_state.h"
+
+AppStateRecord AppState = {};
+
+const char WindowClassName[] = "Velkarion";
+const char WindowTitle[] = "Velkarion";

@@ -1,0 +1,10 @@
+// The intro on the desktop: the live backend, then the entry routine, which
+// never returns.
+#include <platform/backend.h>
+
+#include "app_state.h"
+
+int main() {
+  platform::SelectBackend(platform::Backend::Live);
+  EntryRoutine();
+}

@@ -1,0 +1,18 @@
+#include <d3d8.h>
+
+#include "app_state.h"
+
+void Shutdown(const char* message) {
+  // A close or Escape that arrives while the message box below is open
+  // enters again; the first entry is already releasing, so just end.
+  static bool entered = false;
+  if (entered) ExitProcess(0);
+  entered = true;
+
+  if (AppState.device) AppState.device->Release();
+  if (AppState.direct3d) AppState.direct3d->Release();
+  CoUninitialize();
+  ShowCursor(TRUE);
+  if (message) MessageBoxA(AppState.window, message, WindowTitle, MB_OK);
+  ExitProcess(0);
+}

@@ -1,0 +1,19 @@
+#include "app_state.h"
+#include "display.h"
+
+void SetInitialFilters() {
+  IDirect3DDevice8* device = AppState.device;
+  device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+  device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+  device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
+}
+
+// The effects set the states they need and restore nothing, so this order
+// also fixes the state each one inherits.
+void ComposeFrame() {
+  IDirect3DDevice8* device = AppState.device;
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF10101C, 1.0f, 0);
+  device->BeginScene();
+  device->EndScene();
+  device->Present(nullptr, nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,119 @@
+// The live window on SDL2: a borderless window filling the desktop, whose
+// events become the messages the window procedure expects.
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+
+#include "live_window.h"
+#include "window_backend.h"
+
+namespace platform::win32 {
+
+namespace {
+
+SDL_Window* window = nullptr;
+bool videoUp = false;
+std::atomic<bool> closeRequested{false};
+
+void RequestClose(int) { closeRequested = true; }
+
+WPARAM VirtualKey(SDL_Keycode key) {
+  if (key == SDLK_ESCAPE) return VK_ESCAPE;
+  if (key == SDLK_RETURN) return VK_RETURN;
+  if (key >= 'a' && key <= 'z') return static_cast<WPARAM>(key - 'a' + 'A');
+  if (key >= ' ' && key <= '~') return static_cast<WPARAM>(key);
+  return 0xFF;  // a key the program does not know; still a key press
+}
+
+void Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      PostToWindow(WM_CLOSE, 0, 0);
+      break;
+    case SDL_KEYDOWN:
+      PostToWindow(WM_KEYDOWN, VirtualKey(event.key.keysym.sym), 0);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          PostToWindow(WM_CLOSE, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          PostToWindow(WM_PAINT, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SendToWindow(WM_ACTIVATE, WA_ACTIVE, 0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SendToWindow(WM_ACTIVATE, WA_INACTIVE, 0);
+          break;
+      }
+      break;
+  }
+}
+
+class LiveBackend final : public WindowBackend {
+ public:
+  bool Create(int width, int height) override {
+    // Ctrl+C and kill end through the orderly shutdown, which gives the
+    // desktop back; SDL's own handlers would only post a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, RequestClose);
+    std::signal(SIGTERM, RequestClose);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoUp = true;
+    window = SDL_CreateWindow("Velkarion", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!window) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      videoUp = false;
+      return false;
+    }
+    return true;
+  }
+
+  void Show() override {
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+  }
+
+  void Pump() override {
+    if (closeRequested.exchange(false)) PostToWindow(WM_CLOSE, 0, 0);
+    if (!videoUp) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Translate(event);
+  }
+
+  void SetCursorVisible(bool visible) override {
+    if (videoUp) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  void ShowMessageBox(bool owned, const char* caption, const char* text) override {
+    if (!videoUp) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, owned ? window : nullptr);
+  }
+
+  void Release() override {
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    videoUp = false;
+    SDL_Quit();
+  }
+};
+
+}  // namespace
+
+WindowBackend& LiveWindowBackend() {
+  static LiveBackend backend;
+  return backend;
+}
+
+}  // namespace platform::win32
+
+namespace platform::internal {
+
+SDL_Window* LiveWindow() { return platform::win32::window; }
+bool LiveDisplayAvailable() { return platform::win32::videoUp; }
+
+}  // namespace platform::internal
