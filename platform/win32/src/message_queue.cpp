@@ -50,6 +50,11 @@ void SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   if (windowExists) theWindow.procedure(Handle(), message, wParam, lParam);
 }
 
+void DispatchWaitingMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 }  // namespace platform::win32
 
 using namespace platform::win32;

@@ -58,6 +58,9 @@ class OfflineBackend final : public WindowBackend {
 
   void ShowMessageBox(bool owned, const char* caption, const char* text) override {
     RecordEvent("MessageBoxA(%s, %s, %s)", owned ? "owner" : "none", caption, text);
+    // Until it is answered, the box's modal loop delivers the window's
+    // messages, as on Windows.
+    DispatchWaitingMessages();
   }
 
   void Release() override {}

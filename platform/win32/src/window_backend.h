@@ -11,6 +11,8 @@ namespace platform::win32 {
 // sent ones reach the window procedure before the call returns.
 void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
 void SendToWindow(UINT message, WPARAM wParam, LPARAM lParam);
+// Dispatches every waiting message, as a modal loop does.
+void DispatchWaitingMessages();
 
 struct WindowBackend {
   // Creates the one window; false when there is nowhere to show it.
