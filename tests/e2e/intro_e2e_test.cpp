@@ -1,0 +1,79 @@
+// velkarion itself, started as a user starts it, under a private Xvfb with
+// no window manager.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "x_session.h"
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+std::vector<std::string> IntroEnvironment(const std::string& display, const std::string& audioFile) {
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=/tmp", "SDL_AUDIODRIVER=disk",
+                                          "SDL_DISKAUDIOFILE=" + audioFile};
+  if (!display.empty()) environment.push_back("DISPLAY=" + display);
+  return environment;
+}
+
+class IntroUnderX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.Running()) << "Xvfb did not start";
+    intro.emplace(std::vector<std::string>{VELKARION_EXECUTABLE}, IntroEnvironment(session.DisplayName(), audioFile));
+    window = session.WaitForWindow("Velkarion", 10.0);
+    ASSERT_TRUE(window) << "no window named Velkarion appeared\n" << intro->Stderr();
+  }
+  void TearDown() override { std::remove(audioFile.c_str()); }
+
+  int Xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunCommand(argv, {"DISPLAY=" + session.DisplayName(), "PATH=/usr/bin:/bin"});
+  }
+
+  XSession session{kScreenWidth, kScreenHeight};
+  std::string audioFile = "/tmp/velkarion-e2e-" + std::to_string(::getpid()) + ".raw";
+  std::optional<ChildProcess> intro;
+  std::optional<unsigned long> window;
+};
+
+TEST_F(IntroUnderX, EscapeEndsItWithCodeZeroWithinTwoSeconds) {
+  ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
+  const std::optional<int> code = intro->WaitForExit(2.0);
+  ASSERT_TRUE(code) << "still running two seconds after Escape";
+  EXPECT_EQ(*code, 0) << intro->Stderr();
+}
+
+TEST_F(IntroUnderX, ClosingTheWindowEndsIt) {
+  session.RequestClose(*window);
+  const std::optional<int> code = intro->WaitForExit(2.0);
+  ASSERT_TRUE(code) << "still running two seconds after the close request";
+  EXPECT_EQ(*code, 0) << intro->Stderr();
+}
+
+TEST_F(IntroUnderX, FillsTheScreenWithItsPicture) {
+  // Wait for frames to arrive, then look where no effect draws.
+  std::uint32_t corner = 0;
+  for (int attempt = 0; attempt < 100 && corner != 0x10101C; ++attempt) {
+    usleep(50'000);
+    corner = session.RootPixel(kScreenWidth - 2, 1);
+  }
+  EXPECT_EQ(corner, 0x10101Cu);
+  ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
+  EXPECT_EQ(intro->WaitForExit(2.0), 0);
+}
+
+TEST(IntroWithoutDisplay, EndsByItselfWithCodeZero) {
+  ChildProcess intro({VELKARION_EXECUTABLE}, IntroEnvironment("", "/dev/null"));
+  const std::optional<int> code = intro.WaitForExit(10.0);
+  ASSERT_TRUE(code) << "hung without a display";
+  EXPECT_EQ(*code, 0);
+  EXPECT_NE(intro.Stderr().find("Velkarion: No valid video mode found"), std::string::npos) << intro.Stderr();
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// A private X server (Xvfb, no window manager) and the velkarion process
+// under it, for end-to-end tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+class XSession {
+ public:
+  // Starts Xvfb with one screen of the given size; the display name is
+  // taken from -displayfd so parallel tests never collide.
+  XSession(int width, int height);
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  const std::string& DisplayName() const { return displayName; }
+  bool Running() const { return display != nullptr; }
+
+  // The window whose name is exactly `name`, waiting up to `seconds`.
+  std::optional<unsigned long> WaitForWindow(const std::string& name, double seconds);
+  // The root window's pixel (0x00RRGGBB) at (x, y).
+  std::uint32_t RootPixel(int x, int y);
+  // What a window manager's close button sends: WM_DELETE_WINDOW.
+  void RequestClose(unsigned long window);
+
+ private:
+  pid_t serverPid = -1;
+  std::string displayName;
+  _XDisplay* display = nullptr;
+};
+
+// A child process with its own environment and stderr captured to a file.
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+  ~ChildProcess();
+  // The exit code, or nothing if it has not ended within `seconds`.
+  std::optional<int> WaitForExit(double seconds);
+  std::string Stderr() const;
+
+ private:
+  pid_t pid = -1;
+  std::string stderrPath;
+  bool reaped = false;
+};
+
+// Runs a shell-free command and returns its exit code.
+int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
