@@ -1,0 +1,61 @@
+// Build tool: converts a PNG into packed D3DFMT_R5G6B5 texels.
+//   png_to_r5g6b5 <input.png> <output.bin> <width> <height>
+// Output: rows top to bottom, each texel one little-endian 16-bit word
+// (red in bits 15-11, green 10-5, blue 4-0), every channel rounded to
+// nearest. Fails when the image is not width x height, so a wrong asset
+// cannot give the texture upload a short array.
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+unsigned ToBits(png_byte channel, unsigned maximum) { return (channel * maximum + 127) / 255; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: png_to_r5g6b5 <input.png> <output.bin> <width> <height>\n");
+    return 2;
+  }
+  const unsigned width = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
+  const unsigned height = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, argv[1])) {
+    std::fprintf(stderr, "png_to_r5g6b5: %s: %s\n", argv[1], image.message);
+    return 1;
+  }
+  if (image.width != width || image.height != height) {
+    std::fprintf(stderr, "png_to_r5g6b5: %s is %ux%u, expected %ux%u\n", argv[1], image.width, image.height, width,
+                 height);
+    png_image_free(&image);
+    return 1;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    std::fprintf(stderr, "png_to_r5g6b5: %s: %s\n", argv[1], image.message);
+    return 1;
+  }
+
+  std::vector<unsigned char> texels;
+  texels.reserve(width * height * 2);
+  for (std::size_t i = 0; i < rgb.size(); i += 3) {
+    const unsigned word = (ToBits(rgb[i], 31) << 11) | (ToBits(rgb[i + 1], 63) << 5) | ToBits(rgb[i + 2], 31);
+    texels.push_back(static_cast<unsigned char>(word & 0xFF));
+    texels.push_back(static_cast<unsigned char>(word >> 8));
+  }
+
+  std::FILE* out = std::fopen(argv[2], "wb");
+  if (!out) {
+    std::fprintf(stderr, "png_to_r5g6b5: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  const bool written = std::fwrite(texels.data(), 1, texels.size(), out) == texels.size();
+  return (std::fclose(out) == 0 && written) ? 0 : 1;
+}
