@@ -70,6 +70,7 @@ constexpr UINT TA_TOP = 0;
 constexpr UINT ETO_OPAQUE = 0x0002;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
+constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
 
 HDC CreateCompatibleDC(HDC dc);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,

@@ -1,0 +1,23 @@
+// Finds the font file for a face name and weight, as the system's font
+// mapper would.
+#pragma once
+
+#include <string>
+
+namespace platform::gdi {
+
+struct FontFaceFile {
+  std::string path;
+  int index = 0;
+};
+
+// Wine's Tahoma-metric faces stand in for "Tahoma" where installed;
+// otherwise fontconfig's best scalable match for the family and weight.
+// False when no face is found (no fonts at all, or the system's fonts are
+// hidden by the offline controls).
+bool FindFontFaceFile(const char* faceName, int weight, FontFaceFile* file);
+
+// Set by the offline controls (gdi_offline.h).
+void SetSystemFontsHidden(bool hidden);
+
+}  // namespace platform::gdi

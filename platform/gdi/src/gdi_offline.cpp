@@ -1,0 +1,9 @@
+#include <gdi_offline.h>
+
+#include "font_face_lookup.h"
+
+namespace offline {
+
+void HideSystemFonts(bool hidden) { platform::gdi::SetSystemFontsHidden(hidden); }
+
+}  // namespace offline
