@@ -7,3 +7,11 @@
 // bottom, 2,048 bytes, converted from star.png.
 extern const unsigned char StarSprite[];
 extern const unsigned long StarSpriteSize;
+
+// The logo texture image: 256 x 256 texels of 4 bytes (blue, green, red,
+// alpha), rows top to bottom, 262,144 bytes, laid out from logo.png: its
+// left 256 columns in rows 0-63, its right 24 columns in rows 64-127,
+// columns 0-23; every other texel zero. Writable: the 16-bit fallback
+// converts it in place.
+extern unsigned char LogoImage[];
+extern const unsigned long LogoImageSize;
