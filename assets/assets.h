@@ -8,6 +8,11 @@
 extern const unsigned char StarSprite[];
 extern const unsigned long StarSpriteSize;
 
+// The scroll text: printable ASCII with CR LF and LF line ends, 631 bytes
+// and the zero byte that ends it.
+extern const unsigned char ScrollText[];
+extern const unsigned long ScrollTextSize;
+
 // The logo texture image: 256 x 256 texels of 4 bytes (blue, green, red,
 // alpha), rows top to bottom, 262,144 bytes, laid out from logo.png: its
 // left 256 columns in rows 0-63, its right 24 columns in rows 64-127,
