@@ -61,8 +61,8 @@ Letter LetterShapes(char letter) {
     case 'E': {
       const double w = 0.56;
       return {w,
-              {Polygon(ChamferedBox(0, 0, w, s, c * 0.6, 1)), Box(0, 0, s, 1), Box(0, (1 - s) / 2, w * 0.86, (1 + s) / 2),
-               Polygon(ChamferedBox(0, 1 - s, w, 1, c * 0.6, 8))}};
+              {Polygon(ChamferedBox(0, 0, w, s, c * 0.6, 1)), Box(0, 0, s, 1),
+               Box(0, (1 - s) / 2, w * 0.86, (1 + s) / 2), Polygon(ChamferedBox(0, 1 - s, w, 1, c * 0.6, 8))}};
     }
     case 'L': {
       const double w = 0.54;

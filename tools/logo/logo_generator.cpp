@@ -32,7 +32,9 @@ struct Colour {
   double r, g, b;
 };
 
-Colour Mix(Colour a, Colour b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Colour Mix(Colour a, Colour b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 constexpr Colour kOutline = {0.16, 0.03, 0.24};
 constexpr Colour kGlow = {0.35, 0.45, 1.0};
