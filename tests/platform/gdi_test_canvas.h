@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <wingdi.h>
 
+#include <algorithm>
 #include <vector>
+
 
 class GdiCanvasTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // Fonts: CreateFontA on FreeType, with GDI's cell-height sizing, and the
 // glyphs each font renders on first use.
+#include <algorithm>
 #include <cmath>
 
 #include "font_face_lookup.h"

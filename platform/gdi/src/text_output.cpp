@@ -1,4 +1,6 @@
 // Text extents and single-line text output into the selected bitmap.
+#include <algorithm>
+
 #include "gdi_objects.h"
 
 using namespace platform::gdi;
