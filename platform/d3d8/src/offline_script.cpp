@@ -1,0 +1,87 @@
+#include "offline_script.h"
+
+#include <algorithm>
+#include <thread>
+
+#include <platform/backend.h>
+
+namespace platform::d3d8 {
+
+namespace {
+
+OfflineScript& ScriptStorage() {
+  static OfflineScript script;
+  return script;
+}
+
+int DefaultRasterThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 1u, 2u));
+}
+
+RasterSettings& Settings() {
+  static RasterSettings settings{DefaultRasterThreads(), false};
+  return settings;
+}
+
+}  // namespace
+
+bool Offline() { return platform::CurrentBackend() == platform::Backend::Offline; }
+
+OfflineScript& Script() { return ScriptStorage(); }
+
+HRESULT ScriptedResult(offline::Call call) {
+  if (!Offline()) return D3D_OK;
+  FailurePlan& plan = Script().failures[static_cast<int>(call)];
+  if (plan.first == 0) return D3D_OK;
+  const int n = ++plan.callsSinceArming;
+  return n >= plan.first && n < plan.first + plan.count ? plan.result : D3D_OK;
+}
+
+RasterSettings CurrentRasterSettings() { return Settings(); }
+
+}  // namespace platform::d3d8
+
+namespace offline {
+
+using platform::d3d8::Script;
+
+void ScriptDisplayModes(const std::vector<D3DDISPLAYMODE>& modes) {
+  Script().modesScripted = true;
+  Script().modes = modes;
+}
+
+void ScriptDirect3DCreateFailure() { Script().createFails = true; }
+
+void ScriptDeviceType(D3DFORMAT displayFormat, HRESULT result) {
+  Script().deviceTypes.push_back({displayFormat, result});
+}
+
+void ScriptDepthCheck(D3DFORMAT displayFormat, D3DFORMAT depthFormat, HRESULT deviceFormatResult,
+                      HRESULT depthStencilMatchResult) {
+  Script().depthChecks.push_back({displayFormat, depthFormat, deviceFormatResult, depthStencilMatchResult});
+}
+
+void ScriptMaxTextureSize(DWORD size) { Script().maxTextureSize = size; }
+
+void ScriptHardwareTransformAndLight(bool available) { Script().hardwareTransformAndLight = available; }
+
+void ScriptTexturePitchPadding(UINT bytes) { Script().pitchPadding = bytes & ~3u; }
+
+void ScriptFailure(Call call, int nth, int count, HRESULT result) {
+  platform::d3d8::FailurePlan& plan = Script().failures[static_cast<int>(call)];
+  plan.first = nth;
+  plan.count = count;
+  plan.result = result;
+  plan.callsSinceArming = 0;
+}
+
+const std::vector<CreateDeviceRecord>& CreateDeviceCalls() { return Script().createDeviceCalls; }
+
+void ResetDirect3DScripting() { Script() = platform::d3d8::OfflineScript{}; }
+
+void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::max(1, threads); }
+
+void UseReferenceRasteriser(bool reference) { platform::d3d8::Settings().reference = reference; }
+
+}  // namespace offline

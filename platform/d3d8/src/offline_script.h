@@ -1,0 +1,60 @@
+// The offline backend's scripts (set through d3d8_offline.h), as the
+// adapter, the device and the resources consult them.
+#pragma once
+
+#include <vector>
+
+#include <d3d8.h>
+#include <d3d8_offline.h>
+
+#include "raster/renderer.h"
+
+namespace platform::d3d8 {
+
+struct DepthCheckAnswer {
+  D3DFORMAT display;
+  D3DFORMAT depth;
+  HRESULT deviceFormat;
+  HRESULT match;
+};
+
+struct DeviceTypeAnswer {
+  D3DFORMAT display;
+  HRESULT result;
+};
+
+struct FailurePlan {
+  int first = 0;  // 0: nothing armed
+  int count = 0;
+  HRESULT result = D3D_OK;
+  int callsSinceArming = 0;
+};
+
+constexpr int kCallKinds = static_cast<int>(offline::Call::TextureGetSurfaceLevel) + 1;
+constexpr DWORD kMaxTextureSize = 2048;
+
+struct OfflineScript {
+  bool modesScripted = false;
+  std::vector<D3DDISPLAYMODE> modes;
+  bool createFails = false;
+  std::vector<DeviceTypeAnswer> deviceTypes;
+  std::vector<DepthCheckAnswer> depthChecks;
+  DWORD maxTextureSize = kMaxTextureSize;
+  bool hardwareTransformAndLight = true;
+  UINT pitchPadding = 0;
+  FailurePlan failures[kCallKinds];
+  std::vector<offline::CreateDeviceRecord> createDeviceCalls;
+};
+
+// True when the offline backend is selected.
+bool Offline();
+// The scripts; consult them only when Offline().
+OfflineScript& Script();
+// Counts one call of this kind: D3D_OK, or the result it is scripted to
+// fail with (always D3D_OK live).
+HRESULT ScriptedResult(offline::Call call);
+
+// Raster settings for devices created from now on (both backends).
+RasterSettings CurrentRasterSettings();
+
+}  // namespace platform::d3d8

@@ -1,0 +1,25 @@
+// Where Present sends the back buffer: the SDL2 window (live) or the frame
+// sink (offline).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform::d3d8 {
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Shows a finished frame of X8R8G8B8 words. May swap `frame` with another
+  // buffer of the same size: after Present the back buffer's contents are
+  // undefined, as with D3DSWAPEFFECT_DISCARD.
+  virtual void Show(std::vector<std::uint32_t>& frame) = 0;
+};
+
+// The live window's presenter, waiting for vertical sync; one that shows
+// nothing when there is no window; null when the window takes no renderer.
+std::unique_ptr<Presenter> CreateWindowPresenter(int width, int height);
+std::unique_ptr<Presenter> CreateFrameSinkPresenter();
+
+}  // namespace platform::d3d8

@@ -1,0 +1,36 @@
+#include "draw_triangles.h"
+
+#include "reference_rasteriser.h"
+#include "triangle_setup.h"
+
+namespace platform::d3d8 {
+
+int VertexCount(Primitive primitive, int triangles) {
+  return primitive == Primitive::TriangleList ? 3 * triangles : triangles + 2;
+}
+
+void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, const DrawState& state,
+                   const RenderTarget& target, RowShare rows, RasterPath path) {
+  TriangleSetup setup;
+  for (int i = 0; i < triangles; ++i) {
+    const RasterVertex* a;
+    const RasterVertex* b;
+    const RasterVertex* c;
+    if (primitive == Primitive::TriangleList) {
+      a = &v[3 * i];
+      b = &v[3 * i + 1];
+      c = &v[3 * i + 2];
+    } else {
+      // Every second strip triangle is taken as (i, i + 2, i + 1), so the
+      // whole strip keeps one winding and each triangle starts at vertex i.
+      a = &v[i];
+      b = &v[i + 1 + (i & 1)];
+      c = &v[i + 2 - (i & 1)];
+    }
+    if (!SetUpTriangle(*a, *b, *c, state, target.width, target.height, &setup)) continue;
+    (void)path;
+    RasteriseReference(setup, state, target, rows);
+  }
+}
+
+}  // namespace platform::d3d8

@@ -1,0 +1,84 @@
+// What the rasteriser works on: canonical vertices, the render target, a
+// texture ready for sampling and the draw state derived from the device's
+// render and texture stage states. None of it knows about COM objects.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::d3d8 {
+
+// A pre-transformed vertex in pixels (centres on integer coordinates, y
+// down). A vertex format without a diffuse colour gives opaque white, one
+// without texture coordinates gives (0, 0).
+struct RasterVertex {
+  float x, y, z;
+  std::uint32_t diffuse;
+  float u, v;
+};
+
+// Colour as 0xXXRRGGBB words (the X byte is always written as 0xFF) and
+// depth as floats in 0..1, both `width` entries per row.
+struct RenderTarget {
+  std::uint32_t* colour;
+  float* depth;  // null when the device has no depth buffer
+  int width;
+  int height;
+};
+
+// A texture widened to 0xAARRGGBB words for sampling. Rows are `stride`
+// = width + 1 words apart and there are height + 1 of them: the extra
+// column repeats column 0 and the extra row repeats row 0, so a bilinear
+// footprint is always (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) in
+// memory, for wrapped and for clamped addressing alike (clamping pins the
+// coordinate, which makes the extra texel's weight zero).
+struct TextureView {
+  const std::uint32_t* texels;
+  int width;
+  int height;
+  int stride;
+};
+
+enum class BlendFactor : std::uint8_t { Zero, One, SourceColour, InverseSourceColour, SourceAlpha, InverseSourceAlpha };
+enum class DepthFunction : std::uint8_t { Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+enum class CullMode : std::uint8_t { None, Clockwise, CounterClockwise };
+enum class Filter : std::uint8_t { Point, Linear };
+// Stage 0's operations. Its CURRENT argument is the diffuse colour.
+enum class StageOperation : std::uint8_t { Disable, SelectArg1, SelectArg2, Modulate };
+enum class StageArgument : std::uint8_t { Diffuse, Texture };
+
+struct DrawState {
+  bool blend = false;
+  BlendFactor sourceBlend = BlendFactor::One;
+  BlendFactor destinationBlend = BlendFactor::Zero;
+  bool depthTest = false;  // false also when there is no depth buffer
+  bool depthWrite = false;
+  DepthFunction depthFunction = DepthFunction::LessEqual;
+  CullMode cull = CullMode::CounterClockwise;
+  bool flatShading = false;
+  bool textured = false;  // a texture is bound to stage 0 and the stage is not disabled
+  TextureView texture{};
+  Filter magnification = Filter::Point;
+  Filter minification = Filter::Point;
+  bool clampU = false;
+  bool clampV = false;
+  StageOperation colourOperation = StageOperation::Modulate;
+  StageArgument colourArg1 = StageArgument::Texture;
+  StageArgument colourArg2 = StageArgument::Diffuse;
+  StageOperation alphaOperation = StageOperation::Modulate;
+  StageArgument alphaArg1 = StageArgument::Texture;
+  StageArgument alphaArg2 = StageArgument::Diffuse;
+};
+
+// The rows one rasteriser call may touch. Workers share the screen in
+// interleaved blocks of kRowBlock rows, so every effect's pixels spread
+// evenly over them: row r belongs to worker (r / kRowBlock) % workers.
+constexpr int kRowBlock = 4;
+struct RowShare {
+  int worker;
+  int workers;
+
+  bool Owns(int row) const { return (row / kRowBlock) % workers == worker; }
+};
+constexpr RowShare kAllRows{0, 1};
+
+}  // namespace platform::d3d8

@@ -1,0 +1,50 @@
+// The device's drawing engine: owns the back buffer and the depth buffer
+// and carries out clears and draws in the order given.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "draw_triangles.h"
+#include "raster_types.h"
+
+namespace platform::d3d8 {
+
+// How a device draws: on how many threads, and on which path.
+struct RasterSettings {
+  int threads;
+  bool reference;
+};
+
+struct ClearRect {
+  int x1, y1, x2, y2;  // pixels [x1, x2) x [y1, y2), within the target
+};
+
+class Renderer {
+ public:
+  Renderer(int width, int height, bool depthBuffer, RasterSettings settings);
+
+  // No rectangles: the whole target.
+  void Clear(const std::vector<ClearRect>& rects, bool colour, bool depth, std::uint32_t colourValue, float z);
+  void Draw(Primitive primitive, const RasterVertex* vertices, int triangles, const DrawState& state);
+  // Every clear and draw given so far has reached the buffers.
+  void Finish();
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool HasDepthBuffer() const { return !depth_.empty(); }
+  // The back buffer; call Finish first. Present may swap it with the
+  // frame sink's buffer of the same size.
+  std::vector<std::uint32_t>& ColourBuffer() { return colour_; }
+
+ private:
+  RenderTarget Target();
+
+  int width_;
+  int height_;
+  RasterPath path_;
+  std::vector<std::uint32_t> colour_;
+  std::vector<float> depth_;
+};
+
+}  // namespace platform::d3d8

@@ -1,0 +1,59 @@
+// Live presentation: a streaming texture on an SDL renderer, scaled to the
+// desktop-sized window with its aspect kept (black bars), shown at vertical
+// sync.
+#include <SDL.h>
+
+#include "live_window.h"
+#include "presenter.h"
+
+namespace platform::d3d8 {
+
+namespace {
+
+class WindowPresenter final : public Presenter {
+ public:
+  WindowPresenter(SDL_Renderer* renderer, SDL_Texture* texture, int width)
+      : renderer_(renderer), texture_(texture), width_(width) {}
+
+  ~WindowPresenter() override {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+  }
+
+  void Show(std::vector<std::uint32_t>& frame) override {
+    SDL_UpdateTexture(texture_, nullptr, frame.data(), width_ * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  int width_;
+};
+
+class NoWindowPresenter final : public Presenter {
+ public:
+  void Show(std::vector<std::uint32_t>&) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> CreateWindowPresenter(int width, int height) {
+  SDL_Window* window = internal::LiveWindow();
+  if (!window) return std::make_unique<NoWindowPresenter>();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) return nullptr;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture || SDL_RenderSetLogicalSize(renderer, width, height) != 0) {
+    if (texture) SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  return std::make_unique<WindowPresenter>(renderer, texture, width);
+}
+
+}  // namespace platform::d3d8
