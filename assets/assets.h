@@ -20,3 +20,8 @@ extern const unsigned long ScrollTextSize;
 // converts it in place.
 extern unsigned char LogoImage[];
 extern const unsigned long LogoImageSize;
+
+// The soundtrack: an XM module (format 0x0104, 6 channels, 14 orders
+// restarting at order 1), as written by tools/composer.
+extern const unsigned char SongModule[];
+extern const unsigned long SongModuleSize;

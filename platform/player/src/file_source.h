@@ -1,0 +1,16 @@
+// Inside the player: the installed file callbacks, and the bridge that lets
+// libxmp's callback loader read a song through them.
+#pragma once
+
+#include <xmp.h>
+
+namespace player {
+
+bool FileCallbacksInstalled();
+
+// Opens one handle with `name`, loads the module from it into `context` and
+// closes the handle once. libxmp's result (0 on success), or -1 when the
+// open callback gives no handle.
+int LoadThroughFileCallbacks(xmp_context context, const char* name);
+
+}  // namespace player

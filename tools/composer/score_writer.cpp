@@ -1,0 +1,286 @@
+#include "score_writer.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace composer {
+
+namespace {
+
+struct Chord {
+  int root;  // pitch class, C = 0
+  bool minor;
+};
+
+struct NoteEvent {
+  int row;
+  std::uint8_t note;  // kKeyOff for a rest
+};
+
+constexpr int kPitchClassOfLetter[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+
+std::uint8_t Note(int octave, int pitchClass) { return static_cast<std::uint8_t>(1 + 12 * octave + pitchClass); }
+
+[[noreturn]] void Malformed(const std::string& what, std::string_view text) {
+  throw std::runtime_error(what + ": \"" + std::string(text) + "\"");
+}
+
+std::vector<std::string_view> Split(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    if (end > start) words.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// "C", "G#", "Am": a letter, an optional sharp, an optional minor.
+int PitchClass(std::string_view name, std::size_t* used) {
+  if (name.empty() || name[0] < 'A' || name[0] > 'G') Malformed("bad note name", name);
+  int pitchClass = kPitchClassOfLetter[name[0] - 'A'];
+  *used = 1;
+  if (name.size() > 1 && name[1] == '#') {
+    pitchClass = (pitchClass + 1) % 12;
+    *used = 2;
+  }
+  return pitchClass;
+}
+
+std::vector<Chord> ParseChords(std::string_view text) {
+  std::vector<Chord> chords;
+  for (std::string_view word : Split(text)) {
+    std::size_t used = 0;
+    const int root = PitchClass(word, &used);
+    const std::string_view rest = word.substr(used);
+    if (rest != "" && rest != "m") Malformed("bad chord", word);
+    chords.push_back({root, rest == "m"});
+  }
+  return chords;
+}
+
+// "E5:6" and "r:4" tokens; '|' ends a bar, and each bar must fill 16 rows.
+std::vector<NoteEvent> ParseMelody(std::string_view text, int bars) {
+  std::vector<NoteEvent> events;
+  int row = 0;
+  int barStart = 0;
+  bool resting = false;
+  auto endBar = [&] {
+    if (row - barStart != kRowsPerBar) Malformed("melody bar is not 16 rows", text);
+    barStart = row;
+  };
+  for (std::string_view token : Split(text)) {
+    if (token == "|") {
+      endBar();
+      continue;
+    }
+    const std::size_t colon = token.find(':');
+    if (colon == std::string_view::npos) Malformed("bad melody token", token);
+    const std::string_view pitch = token.substr(0, colon);
+    const int length = std::stoi(std::string(token.substr(colon + 1)));
+    if (pitch == "r") {
+      if (!resting) events.push_back({row, kKeyOff});
+      resting = true;
+    } else {
+      std::size_t used = 0;
+      const int pitchClass = PitchClass(pitch, &used);
+      if (used + 1 != pitch.size() || pitch[used] < '0' || pitch[used] > '9') Malformed("bad note", token);
+      events.push_back({row, Note(pitch[used] - '0', pitchClass)});
+      resting = false;
+    }
+    row += length;
+  }
+  endBar();
+  if (row != bars * kRowsPerBar) Malformed("melody does not span the section", text);
+  return events;
+}
+
+// The roots sit in a fixed band per part, so lines move by small steps.
+std::uint8_t BassRoot(const Chord& chord) { return Note(chord.root >= 2 ? 2 : 3, chord.root); }   // D2..C#3
+std::uint8_t PadRoot(const Chord& chord) { return Note(chord.root >= 4 ? 3 : 4, chord.root); }    // E3..D#4
+std::uint8_t ArpRoot(const Chord& chord) { return Note(4, chord.root); }                          // C4..B4
+
+bool InChord(int note, const Chord& chord) {
+  const int interval = ((note - 1) % 12 - chord.root + 12) % 12;
+  return interval == 0 || interval == (chord.minor ? 3 : 4) || interval == 7;
+}
+
+// The second voice under the lead: a diatonic third below in A minor (the
+// raised G# over E major takes E) when that is a tone of the chord, else
+// the nearest chord tone at least a minor third down, so the two voices
+// never rub against the harmony.
+std::uint8_t HarmonyBelow(std::uint8_t note, const Chord& chord) {
+  constexpr int kScale[] = {9, 11, 0, 2, 4, 5, 7};
+  const int pitchClass = (note - 1) % 12;
+  int third = pitchClass == 8 ? note - 4 : 0;
+  for (int i = 0; i < 7; ++i)
+    if (kScale[i] == pitchClass) third = note - (pitchClass - kScale[(i + 5) % 7] + 12) % 12;
+  if (third > 0 && InChord(third, chord)) return static_cast<std::uint8_t>(third);
+  for (int candidate = note - 3; candidate > note - 12; --candidate)
+    if (InChord(candidate, chord)) return static_cast<std::uint8_t>(candidate);
+  throw std::runtime_error("no harmony below a lead note");
+}
+
+void Put(XmPattern& pattern, int row, int channel, std::uint8_t note, Instrument instrument, int volume = -1) {
+  XmCell& cell = pattern.At(row, channel);
+  cell.note = note;
+  cell.instrument = note == kKeyOff ? 0 : instrument;
+  cell.volume = volume >= 0 ? VolumeColumn(volume) : 0;
+}
+
+struct Hit {
+  std::uint8_t note;
+  Instrument instrument;
+  int volume;  // -1: the sample's own
+};
+
+Hit DrumHit(char step, std::string_view bar) {
+  switch (step) {
+    case 'K': return {Note(4, 0), kKick, -1};
+    case 'S': return {Note(4, 0), kSnare, -1};
+    case 's': return {Note(4, 0), kSnare, 20};
+    case 'C': return {Note(4, 0), kClap, -1};
+    case 'T': return {Note(4, 7), kTom, -1};
+    case 'M': return {Note(4, 2), kTom, -1};
+    case 'L': return {Note(3, 9), kTom, -1};
+    default: Malformed("bad drum step", bar);
+  }
+}
+
+Hit HatHit(char step, std::string_view bar) {
+  switch (step) {
+    case 'h': return {Note(4, 0), kClosedHat, 34};
+    case 'H': return {Note(4, 0), kClosedHat, -1};
+    case 'o': return {Note(4, 7), kCymbal, 22};
+    case 'X': return {Note(4, 0), kCymbal, -1};
+    default: Malformed("bad hat step", bar);
+  }
+}
+
+void WriteSteps(XmPattern& pattern, int channel, const Bars& bars, Hit (*hit)(char, std::string_view),
+                bool crescendo) {
+  auto stepAt = [&](int row) {
+    const std::string_view bar = bars[(row / kRowsPerBar) % bars.size()];
+    if (bar.size() != kRowsPerBar) Malformed("step bar is not 16 rows", bar);
+    return bar[row % kRowsPerBar];
+  };
+  // A crescendo runs from the section's first hit to its last.
+  int first = -1;
+  int last = -1;
+  for (int row = 0; row < pattern.rows; ++row)
+    if (stepAt(row) != '.') {
+      if (first < 0) first = row;
+      last = row;
+    }
+  for (int row = 0; row < pattern.rows; ++row) {
+    const char step = stepAt(row);
+    if (step == '.') continue;
+    Hit h = hit(step, bars[(row / kRowsPerBar) % bars.size()]);
+    if (crescendo && last > first) {
+      const double growth = 0.25 + 0.75 * (row - first) / (last - first);
+      h.volume = static_cast<int>(std::lround((h.volume >= 0 ? h.volume : SampleVolume(h.instrument)) * growth));
+    }
+    Put(pattern, row, channel, h.note, h.instrument, h.volume);
+  }
+}
+
+void WriteBass(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords) {
+  for (int row = 0; row < pattern.rows; ++row) {
+    const std::string_view bar = section.bass[(row / kRowsPerBar) % section.bass.size()];
+    if (bar.size() != kRowsPerBar) Malformed("bass bar is not 16 rows", bar);
+    const std::uint8_t root = BassRoot(chords[row / kRowsPerBar]);
+    switch (bar[row % kRowsPerBar]) {
+      case '.': break;
+      case 'R': Put(pattern, row, kBassChannel, root, section.bassInstrument); break;
+      case 'O': Put(pattern, row, kBassChannel, static_cast<std::uint8_t>(root + 12), section.bassInstrument); break;
+      default: Malformed("bad bass step", bar);
+    }
+  }
+}
+
+void WritePad(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords) {
+  for (std::size_t bar = 0; bar < chords.size(); ++bar)
+    Put(pattern, static_cast<int>(bar) * kRowsPerBar, kPadChannel, PadRoot(chords[bar]),
+        chords[bar].minor ? kPadMinor : kPadMajor);
+  if (!section.padSwell) return;
+  // From silence to the pad's own volume (30) over the first bar, by fine
+  // slides of 2 per row.
+  pattern.At(0, kPadChannel).volume = VolumeColumn(0);
+  for (int row = 1; row < kRowsPerBar; ++row) {
+    pattern.At(row, kPadChannel).effect = kExtended;
+    pattern.At(row, kPadChannel).parameter = 0xA2;
+  }
+}
+
+void WriteArpeggio(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords) {
+  // Steps through root, third, fifth and their octaves.
+  constexpr int kSixteenths[] = {0, 2, 3, 1, 2, 4, 3, 2, 0, 2, 3, 1, 2, 4, 5, 4};
+  constexpr int kEighths[] = {0, 2, 3, 2, 4, 3, 2, 1};
+  const bool sixteenths = section.arp == ArpStyle::kSixteenths;
+  const int stride = sixteenths ? 1 : 2;
+  for (int row = 0; row < pattern.rows; row += stride) {
+    const Chord& chord = chords[row / kRowsPerBar];
+    const int third = chord.minor ? 3 : 4;
+    const int tones[] = {0, third, 7, 12, 12 + third, 19};
+    const int step = (row % kRowsPerBar) / stride;
+    const int tone = tones[sixteenths ? kSixteenths[step] : kEighths[step]];
+    const int accent = row % 4 == 0 ? 8 : 0;
+    Put(pattern, row, kArpChannel, static_cast<std::uint8_t>(ArpRoot(chord) + tone), kPluck,
+        section.arpVolume + accent);
+  }
+}
+
+void WriteSecondVoice(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords,
+                      const std::vector<NoteEvent>& melody) {
+  const bool echo = section.arp == ArpStyle::kEcho;
+  const int delay = echo ? 3 : 0;
+  for (const NoteEvent& event : melody) {
+    const int row = event.row + delay;
+    if (row >= pattern.rows) continue;
+    std::uint8_t note = event.note;
+    if (!echo && note != kKeyOff) note = HarmonyBelow(note, chords[row / kRowsPerBar]);
+    Put(pattern, row, kArpChannel, note, kSoftLead, note == kKeyOff ? -1 : section.arpVolume);
+  }
+}
+
+// The sweep of the last bar: a low cymbal rising in pitch and volume.
+void WriteRiser(XmPattern& pattern) {
+  const int start = pattern.rows - kRowsPerBar;
+  for (int row = start; row < pattern.rows; ++row) pattern.At(row, kHatChannel) = {};
+  Put(pattern, start, kHatChannel, Note(3, 0), kCymbal, 4);
+  for (int row = start; row < pattern.rows; ++row) {
+    XmCell& cell = pattern.At(row, kHatChannel);
+    cell.effect = kPortamentoUp;
+    cell.parameter = 0x04;
+    if (row > start && (row - start) % 2 == 1) cell.volume = 0x71;  // volume slide up 1 per tick
+  }
+}
+
+}  // namespace
+
+XmPattern WriteSection(const Section& section) {
+  const std::vector<Chord> chords = ParseChords(section.chords);
+  XmPattern pattern(static_cast<int>(chords.size()) * kRowsPerBar, kChannels);
+
+  WriteSteps(pattern, kDrumChannel, section.drums, DrumHit, section.drumCrescendo);
+  WriteSteps(pattern, kHatChannel, section.hats, HatHit, false);
+  if (section.riser) WriteRiser(pattern);
+  WriteBass(pattern, section, chords);
+  WritePad(pattern, section, chords);
+
+  std::vector<NoteEvent> melody;
+  if (!section.melody.empty()) melody = ParseMelody(section.melody, static_cast<int>(chords.size()));
+  for (const NoteEvent& event : melody) Put(pattern, event.row, kLeadChannel, event.note, section.leadInstrument);
+
+  switch (section.arp) {
+    case ArpStyle::kSixteenths:
+    case ArpStyle::kEighths: WriteArpeggio(pattern, section, chords); break;
+    case ArpStyle::kEcho:
+    case ArpStyle::kHarmony: WriteSecondVoice(pattern, section, chords, melody); break;
+  }
+  return pattern;
+}
+
+}  // namespace composer
