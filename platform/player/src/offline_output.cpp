@@ -15,15 +15,16 @@ namespace {
 
 bool outputFault = false;
 bool listening = false;
-bool open = false;
+bool outputOpen = false;
 int rate = 0;
 PlayerSong* mixing = nullptr;
 std::vector<std::int16_t> sink;
 
 // Audio is due for the clock time since the output opened; counting from
-// there, not frame by frame, lets no rounding accumulate.
+// there, not frame by frame, lets no rounding accumulate. An audio frame
+// is one stereo pair of samples.
 LONGLONG openedAtCount = 0;
-std::int64_t framesRenderedForClock = 0;
+std::int64_t audioFramesDone = 0;
 
 LONGLONG ClockCount() {
   LARGE_INTEGER count;
@@ -37,18 +38,18 @@ LONGLONG ClockFrequency() {
   return frequency.QuadPart;
 }
 
-void Render(std::int64_t frames) {
-  if (frames <= 0) return;
+void Render(std::int64_t audioFrames) {
+  if (audioFrames <= 0) return;
   const std::size_t start = sink.size();
-  sink.resize(start + static_cast<std::size_t>(frames) * 2);  // zeros: silence when nothing plays
-  if (mixing) player::MixSong(mixing, sink.data() + start, static_cast<int>(frames));
+  sink.resize(start + static_cast<std::size_t>(audioFrames) * 2);  // zeros: silence when nothing plays
+  if (mixing) player::MixSong(mixing, sink.data() + start, static_cast<int>(audioFrames));
 }
 
 void OnFramePresented() {
-  if (!open) return;
+  if (!outputOpen) return;
   const std::int64_t due = (ClockCount() - openedAtCount) * rate / ClockFrequency();
-  Render(due - framesRenderedForClock);
-  if (due > framesRenderedForClock) framesRenderedForClock = due;
+  Render(due - audioFramesDone);
+  if (due > audioFramesDone) audioFramesDone = due;
 }
 
 bool Open(int mixRate) {
@@ -57,17 +58,17 @@ bool Open(int mixRate) {
     platform::internal::AddFrameListener(OnFramePresented);
     listening = true;
   }
-  open = true;
+  outputOpen = true;
   rate = mixRate;
   sink.clear();
   openedAtCount = ClockCount();
-  framesRenderedForClock = 0;
+  audioFramesDone = 0;
   return true;
 }
 
 void Play(PlayerSong* song) { mixing = song; }
 void Stop() { mixing = nullptr; }
-void Close() { open = false; }
+void Close() { outputOpen = false; }
 
 }  // namespace
 
@@ -82,7 +83,7 @@ void FailPlayerOutput(bool fail) { outputFault = fail; }
 const std::vector<std::int16_t>& RenderedMusic() { return sink; }
 
 void RenderMusicSeconds(double seconds) {
-  if (open) Render(static_cast<std::int64_t>(seconds * rate + 0.5));
+  if (outputOpen) Render(static_cast<std::int64_t>(seconds * rate + 0.5));
 }
 
 SongPosition PlayingPosition() {
