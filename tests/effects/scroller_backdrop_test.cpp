@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cosine_table.h"
 #include "scroller_test_fixture.h"
 
 namespace {
@@ -95,7 +96,9 @@ TEST_F(ScrollerTest, NegativePhaseIndexesTheTableThroughItsLowBits) {
   BackdropTile& tile = Scroller().tiles[0];
   tile.phase = -1.0f;
   FrameAfter(0);
-  const float* table = Scroller().cosTable;
+  // The scroller's table, filled by Init: cosines of 2,048 steps a turn.
+  float table[kCosineTableSize];
+  FillCosineTable(table, 1.0f);
   // a = round(-1.99) = -2, b = round(-2.01) = -2, c = round(2.3) = 2,
   // e = round(-1.97) = -2, f = round(1.17) = 1, g = -1.
   const float dx = (table[2046 + 512] * table[2046]) * 10.0f;
