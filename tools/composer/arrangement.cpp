@@ -58,7 +58,7 @@ constexpr std::string_view kBreakdown =
     "A4:8 C5:8 | B4:8 D5:8 | C5:8 E5:8 | A4:16 | A4:8 C5:8 | D5:8 B4:8 | G#4:16 | B4:12 r:4";
 constexpr std::string_view kClimax =
     "A5:6 G5:6 F5:4 | G5:6 F5:6 D5:4 | E5:2 G5:2 B5:4 A5:2 G5:2 E5:4 | A5:12 E5:4 | "
-    "C6:6 B5:6 A5:4 | B5:6 A5:6 G5:4 | G#5:4 B5:4 E6:4 D6:4 | B5:8 G#5:4 E5:2 r:2";
+    "C6:6 A5:6 F5:4 | B5:6 A5:6 G5:4 | G#5:4 B5:4 E6:4 D6:4 | B5:8 G#5:4 E5:2 r:2";
 constexpr std::string_view kFarewell = "E5:6 D5:6 C5:4 | A4:12 r:4 | r:16 | r:16";
 constexpr std::string_view kLeadRests = "r:16 | r:16 | r:16 | r:16";
 

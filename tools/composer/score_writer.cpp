@@ -254,7 +254,7 @@ void WriteRiser(XmPattern& pattern) {
     XmCell& cell = pattern.At(row, kHatChannel);
     cell.effect = kPortamentoUp;
     cell.parameter = 0x04;
-    if (row > start && (row - start) % 2 == 1) cell.volume = 0x71;  // volume slide up 1 per tick
+    if ((row - start) % 2 == 1) cell.volume = VolumeSlideUpColumn(1);
   }
 }
 

@@ -13,14 +13,15 @@ namespace composer {
 // Notes are numbered as in the file: 1 is C-0, 49 is C-4, 97 is key off.
 constexpr std::uint8_t kKeyOff = 97;
 
-// Volume column values: 0x10 + v sets volume v (0..64).
+// Volume column values: 0x10 + v sets volume v (0..64); 0x70 + x slides
+// the volume up by x on every tick but the row's first.
 constexpr std::uint8_t VolumeColumn(int volume) { return static_cast<std::uint8_t>(0x10 + volume); }
+constexpr std::uint8_t VolumeSlideUpColumn(int perTick) { return static_cast<std::uint8_t>(0x70 + perTick); }
 
 // Effect numbers used by the score.
 enum Effect : std::uint8_t {
-  kPortamentoUp = 0x1,
-  kVolumeSlide = 0xA,
-  kExtended = 0xE,  // E9x: retrigger every x ticks
+  kPortamentoUp = 0x1,  // 1xx: pitch up by xx/16 semitone a tick
+  kExtended = 0xE,      // EAx: volume up by x once
 };
 
 struct XmCell {
@@ -39,7 +40,6 @@ struct XmPattern {
   XmPattern(int rowCount, int channelCount)
       : rows(rowCount), channels(channelCount), cells(static_cast<std::size_t>(rowCount * channelCount)) {}
   XmCell& At(int row, int channel) { return cells[static_cast<std::size_t>(row * channels + channel)]; }
-  const XmCell& At(int row, int channel) const { return cells[static_cast<std::size_t>(row * channels + channel)]; }
 };
 
 // Envelope points are (tick, value 0..64). Empty: no envelope.
@@ -54,8 +54,7 @@ struct XmEnvelope {
 
 struct XmSample {
   std::vector<std::int8_t> data;  // may be empty
-  int loopStart = 0;
-  int loopLength = 0;  // 0: no loop; otherwise a forward loop
+  int loopLength = 0;  // 0: no loop; otherwise a forward loop from the start
   int volume = 64;
   int finetune = 0;      // -128..127, 1/128 semitone
   int relativeNote = 0;  // semitones
