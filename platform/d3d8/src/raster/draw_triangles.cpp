@@ -1,6 +1,7 @@
 #include "draw_triangles.h"
 
 #include "reference_rasteriser.h"
+#include "triangle_kernels.h"
 #include "triangle_setup.h"
 
 namespace platform::d3d8 {
@@ -11,6 +12,7 @@ int VertexCount(Primitive primitive, int triangles) {
 
 void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, const DrawState& state,
                    const RenderTarget& target, RowShare rows, RasterPath path) {
+  const KernelChoice kernels = path == RasterPath::Fast ? ChooseKernels(state) : KernelChoice{};
   TriangleSetup setup;
   for (int i = 0; i < triangles; ++i) {
     const RasterVertex* a;
@@ -28,8 +30,11 @@ void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, co
       c = &v[i + 2 - (i & 1)];
     }
     if (!SetUpTriangle(*a, *b, *c, state, target.width, target.height, &setup)) continue;
-    (void)path;
-    RasteriseReference(setup, state, target, rows);
+    if (path == RasterPath::Reference) {
+      RasteriseReference(setup, state, target, rows);
+    } else {
+      (setup.colourConstantAlongRows ? kernels.rowConstantColour : kernels.general)(setup, state, target, rows);
+    }
   }
 }
 

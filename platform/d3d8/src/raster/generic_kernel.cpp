@@ -1,0 +1,46 @@
+#include "pixel_pipeline.h"
+#include "span_walker.h"
+#include "triangle_kernels.h"
+
+namespace platform::d3d8 {
+
+void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowShare rows) {
+  WalkSpans(t, target.width, rows, [&](int y, int x0, int x1) {
+    const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
+    const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
+    const auto start = [ox, oy](std::uint32_t value, std::int32_t dx, std::int32_t dy) {
+      return value + static_cast<std::uint32_t>(dx) * ox + static_cast<std::uint32_t>(dy) * oy;
+    };
+    std::uint32_t colour[4];
+    for (int c = 0; c < 4; ++c) colour[c] = start(t.colour[c], t.colourDx[c], t.colourDy[c]);
+    std::uint32_t u = start(t.u, t.uDx, t.uDy);
+    std::uint32_t v = start(t.v, t.vDx, t.vDy);
+    std::uint32_t* pixel = target.colour + y * target.width;
+    float* depth = s.depthTest ? target.depth + y * target.width : nullptr;
+    for (int x = x0; x < x1; ++x) {
+      bool visible = true;
+      if (depth) {
+        const float z = DepthAt(t, x, y);
+        visible = DepthPasses(s.depthFunction, z, depth[x]);
+        if (visible && s.depthWrite) depth[x] = z;
+      }
+      if (visible) {
+        std::uint32_t diffuse = 0;
+        for (int c = 0; c < 4; ++c) diffuse |= ColourFromFixed(static_cast<std::int32_t>(colour[c])) << (8 * c);
+        const std::uint32_t texel =
+            s.textured ? SampleTexture(s, t.filter, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v)) : 0;
+        pixel[x] = BlendPixel(s, CombineStage(s, texel, diffuse), pixel[x]);
+      }
+      for (int c = 0; c < 4; ++c) colour[c] += static_cast<std::uint32_t>(t.colourDx[c]);
+      u += static_cast<std::uint32_t>(t.uDx);
+      v += static_cast<std::uint32_t>(t.vDx);
+    }
+  });
+}
+
+KernelChoice ChooseKernels(const DrawState& state) {
+  const TriangleKernel simd = ChooseAvx2Kernel(state);
+  return {simd ? simd : DrawTriangleGeneric, DrawTriangleGeneric};
+}
+
+}  // namespace platform::d3d8

@@ -1,0 +1,206 @@
+// The fast rasteriser (span walking, SIMD kernels, worker threads) against
+// the plain reference path: the same draws must give the same bits.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "d3d8_intro_like_frame.h"
+#include "d3d8_test_support.h"
+
+namespace {
+
+using namespace d3d8_test;
+
+class RasterPaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SelectBackend(platform::Backend::Offline);
+    offline::ResetDirect3DScripting();
+    direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(direct3d, nullptr);
+    offline::UseReferenceRasteriser(true);
+    offline::SetRasterThreads(1);
+    reference = MakeDevice();
+    offline::UseReferenceRasteriser(false);
+    for (int threads = 1; threads <= 2; ++threads) {
+      offline::SetRasterThreads(threads);
+      fast.push_back(MakeDevice());
+    }
+  }
+
+  void TearDown() override {
+    for (IDirect3DDevice8* device : fast) device->Release();
+    if (reference) reference->Release();
+    if (direct3d) direct3d->Release();
+  }
+
+  IDirect3DDevice8* MakeDevice() {
+    D3DPRESENT_PARAMETERS p = FullScreenParameters(D3DFMT_X8R8G8B8, 0, D3DFMT_D24S8);
+    IDirect3DDevice8* device = nullptr;
+    EXPECT_EQ(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device),
+              D3D_OK);
+    return device;
+  }
+
+  std::vector<IDirect3DDevice8*> AllDevices() {
+    std::vector<IDirect3DDevice8*> all = {reference};
+    all.insert(all.end(), fast.begin(), fast.end());
+    return all;
+  }
+
+  void ExpectSamePictures(const char* what) {
+    const std::vector<std::uint32_t> expected = offline::ReadBackBuffer(reference);
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      const std::vector<std::uint32_t> actual = offline::ReadBackBuffer(fast[i]);
+      for (std::size_t p = 0; p < expected.size(); ++p) {
+        ASSERT_EQ(actual[p], expected[p]) << what << ", " << i + 1 << " thread(s), pixel " << p % kWidth << ","
+                                          << p / kWidth;
+      }
+    }
+  }
+
+  IDirect3D8* direct3d = nullptr;
+  IDirect3DDevice8* reference = nullptr;
+  std::vector<IDirect3DDevice8*> fast;
+};
+
+TEST_F(RasterPaths, IntroLikeFramesAgree) {
+  std::vector<std::unique_ptr<IntroLikeFrame>> scenes;
+  for (IDirect3DDevice8* device : AllDevices()) scenes.push_back(std::make_unique<IntroLikeFrame>(device));
+  for (int frame = 0; frame < 3; ++frame) {
+    for (auto& scene : scenes) scene->Draw(frame * 40);
+    ExpectSamePictures("intro-like frame");
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Random draws under random states: every kernel, every blend and depth
+// function, strips and lists, slivers, spans cut by the screen's edges.
+TEST_F(RasterPaths, RandomDrawsAgree) {
+  std::mt19937 random(2024);
+  const auto pick = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+  const auto coordinate = [&](float low, float high) {
+    const float c = low + (high - low) * static_cast<float>(random() % 100000) / 100000.0f;
+    switch (pick(4)) {
+      case 0: return static_cast<float>(static_cast<int>(c));          // on a pixel centre
+      case 1: return static_cast<float>(static_cast<int>(c)) + 0.5f;   // halfway
+      default: return c;
+    }
+  };
+
+  std::vector<std::uint32_t> argb(64 * 16);
+  for (std::uint32_t& t : argb) t = random();
+  std::vector<std::uint16_t> rgb565(32 * 32);
+  for (std::uint16_t& t : rgb565) t = static_cast<std::uint16_t>(random());
+  std::vector<std::vector<IDirect3DTexture8*>> textures;
+  for (IDirect3DDevice8* device : AllDevices()) {
+    std::vector<IDirect3DTexture8*> own(2, nullptr);
+    device->CreateTexture(64, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &own[0]);
+    device->CreateTexture(32, 32, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &own[1]);
+    for (int i = 0; i < 2; ++i) {
+      D3DLOCKED_RECT locked;
+      own[i]->LockRect(0, &locked, nullptr, 0);
+      const UINT rowBytes = i == 0 ? 64 * 4 : 32 * 2;
+      const BYTE* source = i == 0 ? reinterpret_cast<const BYTE*>(argb.data()) : reinterpret_cast<const BYTE*>(rgb565.data());
+      for (int y = 0; y < (i == 0 ? 16 : 32); ++y) {
+        std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, source + y * rowBytes, rowBytes);
+      }
+      own[i]->UnlockRect(0);
+    }
+    textures.push_back(own);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+    device->BeginScene();
+  }
+
+  const DWORD blends[][2] = {{D3DBLEND_ONE, D3DBLEND_ZERO},
+                             {D3DBLEND_ONE, D3DBLEND_ONE},
+                             {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                             {D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR}};
+  const DWORD stageOps[][3] = {{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+                               {D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTA_TEXTURE},
+                               {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT},
+                               {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_CURRENT}};
+  for (int draw = 0; draw < 400; ++draw) {
+    const DWORD* blend = blends[pick(4)];
+    const DWORD* colourOp = stageOps[pick(8) < 6 ? 0 : pick(4)];
+    const DWORD* alphaOp = stageOps[pick(8) < 6 ? 0 : pick(4)];
+    const int texture = static_cast<int>(pick(3)) - 1;
+    const DWORD filter = pick(2) ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    const DWORD minFilter = pick(6) ? filter : D3DTEXF_POINT;
+    const DWORD address = pick(4) ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+    const DWORD addressV = pick(4) ? address : D3DTADDRESS_CLAMP;
+    const DWORD depthFunction = D3DCMP_NEVER + pick(8);
+    const bool depth = pick(3) == 0;
+    const bool depthWrite = pick(2) == 0;
+    const bool flat = pick(2) == 0;
+    const bool quad = pick(2) == 0;  // axis-aligned, colour fading downwards only
+    const DWORD cull = D3DCULL_NONE + pick(3);
+
+    std::vector<ColouredTexturedVertex> vertices;
+    int triangles;
+    D3DPRIMITIVETYPE type;
+    const bool nearScreen = pick(8) != 0;
+    const float low = nearScreen ? -60.0f : -3000.0f;
+    const float high = nearScreen ? 700.0f : 3000.0f;
+    if (quad) {
+      const float x1 = coordinate(low, high), y1 = coordinate(low, high);
+      const float x2 = x1 + coordinate(0.25f, 300.0f), y2 = y1 + coordinate(0.25f, 200.0f);
+      const D3DCOLOR top = random(), bottom = pick(2) ? top : random();
+      const float z = pick(2) ? 0.5f : coordinate(0.0f, 1.0f);
+      const float u1 = coordinate(-1.0f, 1.0f), u2 = coordinate(-1.0f, 2.0f);
+      const float v1 = coordinate(-1.0f, 1.0f), v2 = coordinate(-1.0f, 2.0f);
+      vertices = {{x1, y1, z, 1, top, u1, v1},
+                  {x2, y1, z, 1, top, u2, v1},
+                  {x1, y2, z, 1, bottom, u1, v2},
+                  {x2, y2, z, 1, bottom, u2, v2}};
+      triangles = 2;
+      type = D3DPT_TRIANGLESTRIP;
+    } else {
+      triangles = 1 + static_cast<int>(pick(4));
+      type = pick(2) ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST;
+      const int count = type == D3DPT_TRIANGLELIST ? 3 * triangles : triangles + 2;
+      for (int i = 0; i < count; ++i) {
+        vertices.push_back({coordinate(low, high), coordinate(low, high), coordinate(0.0f, 1.0f), 1,
+                            static_cast<D3DCOLOR>(random()), coordinate(-2.0f, 2.0f), coordinate(-2.0f, 2.0f)});
+      }
+    }
+
+    for (std::size_t d = 0; d < textures.size(); ++d) {
+      IDirect3DDevice8* device = AllDevices()[d];
+      device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend[0] != D3DBLEND_ONE || blend[1] != D3DBLEND_ZERO);
+      device->SetRenderState(D3DRS_SRCBLEND, blend[0]);
+      device->SetRenderState(D3DRS_DESTBLEND, blend[1]);
+      device->SetRenderState(D3DRS_ZENABLE, depth ? D3DZB_TRUE : D3DZB_FALSE);
+      device->SetRenderState(D3DRS_ZWRITEENABLE, depthWrite);
+      device->SetRenderState(D3DRS_ZFUNC, depthFunction);
+      device->SetRenderState(D3DRS_SHADEMODE, flat ? D3DSHADE_FLAT : D3DSHADE_GOURAUD);
+      device->SetRenderState(D3DRS_CULLMODE, cull);
+      device->SetTexture(0, texture < 0 ? nullptr : textures[d][texture]);
+      device->SetTextureStageState(0, D3DTSS_COLOROP, colourOp[0]);
+      device->SetTextureStageState(0, D3DTSS_COLORARG1, colourOp[1]);
+      device->SetTextureStageState(0, D3DTSS_COLORARG2, colourOp[2]);
+      device->SetTextureStageState(0, D3DTSS_ALPHAOP, alphaOp[0]);
+      device->SetTextureStageState(0, D3DTSS_ALPHAARG1, alphaOp[1]);
+      device->SetTextureStageState(0, D3DTSS_ALPHAARG2, alphaOp[2]);
+      device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+      device->SetTextureStageState(0, D3DTSS_MINFILTER, minFilter);
+      device->SetTextureStageState(0, D3DTSS_ADDRESSU, address);
+      device->SetTextureStageState(0, D3DTSS_ADDRESSV, addressV);
+      device->SetVertexShader(kColouredTextured);
+      ASSERT_EQ(device->DrawPrimitiveUP(type, static_cast<UINT>(triangles), vertices.data(),
+                                        sizeof(ColouredTexturedVertex)),
+                D3D_OK);
+    }
+    if (draw % 50 == 49) {
+      ExpectSamePictures("random draws");
+      if (HasFatalFailure()) return;
+    }
+  }
+  for (std::size_t d = 0; d < textures.size(); ++d) {
+    for (IDirect3DTexture8* t : textures[d]) t->Release();
+  }
+}
+
+}  // namespace
