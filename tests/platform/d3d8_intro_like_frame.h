@@ -5,7 +5,9 @@
 // benchmark times it; the path test compares the rasterisers on it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -84,14 +86,16 @@ class IntroLikeFrame {
   static constexpr UINT kStarBufferBytes = 512 * 6 * sizeof(Star);
 
   void MakeTextures() {
-    // The star: a grey ring with a cross on black, 32 x 32 R5G6B5.
+    // The star: a thin four-pointed flare on black, 32 x 32 R5G6B5, most
+    // of it black like the intro's sprite.
     std::vector<std::uint16_t> sprite(32 * 32, 0);
     for (int y = 6; y < 26; ++y) {
-      for (int x = 0; x < 32; ++x) {
-        const float d = std::hypot(x - 15.5f, y - 15.5f);
-        float level = std::fmax(0.0f, 1.0f - std::fabs(d - 8.0f) / 1.5f);
-        if (x == 15 || x == 16 || y == 15 || y == 16) level = std::fmax(level, 0.6f);
-        const int g = static_cast<int>(level * 63);
+      for (int x = 7; x < 25; ++x) {
+        const int dx = x - 15, dy = y - 15;
+        const int reach = std::abs(dx) + std::abs(dy);
+        const bool ray = (dx == 0 || dy == 0) || reach <= 3 || (std::abs(dx) == std::abs(dy) && reach <= 8);
+        if (!ray) continue;
+        const int g = std::max(8, 63 - 5 * reach);
         sprite[y * 32 + x] = static_cast<std::uint16_t>(((g >> 1) << 11) | (g << 5) | (g >> 1));
       }
     }

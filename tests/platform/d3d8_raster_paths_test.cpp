@@ -78,8 +78,10 @@ TEST_F(RasterPaths, IntroLikeFramesAgree) {
 
 // Random draws under random states: every kernel, every blend and depth
 // function, strips and lists, slivers, spans cut by the screen's edges.
-TEST_F(RasterPaths, RandomDrawsAgree) {
-  std::mt19937 random(2024);
+class RandomDraws : public RasterPaths, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomDraws, Agree) {
+  std::mt19937 random(GetParam());
   const auto pick = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
   const auto coordinate = [&](float low, float high) {
     const float c = low + (high - low) * static_cast<float>(random() % 100000) / 100000.0f;
@@ -92,6 +94,12 @@ TEST_F(RasterPaths, RandomDrawsAgree) {
 
   std::vector<std::uint32_t> argb(64 * 16);
   for (std::uint32_t& t : argb) t = random();
+  // Mostly black, as the star sprite is: colour and alpha only inside a box.
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (x < 9 || x > 50 || y < 3 || y > 12 || pick(3) == 0) argb[y * 64 + x] = 0;
+    }
+  }
   std::vector<std::uint16_t> rgb565(32 * 32);
   for (std::uint16_t& t : rgb565) t = static_cast<std::uint16_t>(random());
   std::vector<std::vector<IDirect3DTexture8*>> textures;
@@ -122,7 +130,7 @@ TEST_F(RasterPaths, RandomDrawsAgree) {
                                {D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTA_TEXTURE},
                                {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT},
                                {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_CURRENT}};
-  for (int draw = 0; draw < 400; ++draw) {
+  for (int draw = 0; draw < 300; ++draw) {
     const DWORD* blend = blends[pick(4)];
     const DWORD* colourOp = stageOps[pick(8) < 6 ? 0 : pick(4)];
     const DWORD* alphaOp = stageOps[pick(8) < 6 ? 0 : pick(4)];
@@ -193,7 +201,7 @@ TEST_F(RasterPaths, RandomDrawsAgree) {
                                         sizeof(ColouredTexturedVertex)),
                 D3D_OK);
     }
-    if (draw % 50 == 49) {
+    if (draw % 25 == 24) {
       ExpectSamePictures("random draws");
       if (HasFatalFailure()) return;
     }
@@ -202,5 +210,7 @@ TEST_F(RasterPaths, RandomDrawsAgree) {
     for (IDirect3DTexture8* t : textures[d]) t->Release();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomDraws, ::testing::Values(2024u, 7u, 99u));
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "texture.h"
 
+#include <algorithm>
+
 #include "device.h"
 #include "offline_script.h"
 #include "texel_formats.h"
@@ -109,19 +111,28 @@ bool Texture::Sampleable() const { return FormatInfo(desc_.Format).sampleable; }
 
 TextureView Texture::View() const {
   return {widened_.data(), static_cast<int>(desc_.Width), static_cast<int>(desc_.Height),
-          static_cast<int>(desc_.Width + 1)};
+          static_cast<int>(desc_.Width + 1), colourBox_, alphaBox_};
 }
 
 void Texture::Widen() {
   const TexelFormatInfo info = FormatInfo(desc_.Format);
   if (!info.sampleable) return;
-  const UINT width = desc_.Width;
-  const UINT height = desc_.Height;
-  const UINT stride = width + 1;
-  for (UINT y = 0; y < height; ++y) {
+  const int width = static_cast<int>(desc_.Width);
+  const int height = static_cast<int>(desc_.Height);
+  const int stride = width + 1;
+  colourBox_ = alphaBox_ = {width, height, -1, -1};
+  const auto include = [](TexelBox& box, int x, int y) {
+    box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+  };
+  for (int y = 0; y < height; ++y) {
     const std::uint8_t* source = bits_.data() + static_cast<std::size_t>(y) * pitch_;
     std::uint32_t* row = widened_.data() + static_cast<std::size_t>(y) * stride;
-    for (UINT x = 0; x < width; ++x) row[x] = WidenTexel(desc_.Format, source + x * info.bytesPerTexel);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t texel = WidenTexel(desc_.Format, source + x * info.bytesPerTexel);
+      row[x] = texel;
+      if (texel & 0x00FFFFFFu) include(colourBox_, x, y);
+      if (texel & 0xFF000000u) include(alphaBox_, x, y);
+    }
     row[width] = row[0];
   }
   std::copy(widened_.begin(), widened_.begin() + stride, widened_.begin() + static_cast<std::ptrdiff_t>(height) * stride);

@@ -47,6 +47,8 @@ class Texture final : public IDirect3DTexture8 {
   UINT pitch_;
   std::vector<std::uint8_t> bits_;
   std::vector<std::uint32_t> widened_;
+  TexelBox colourBox_;
+  TexelBox alphaBox_;
   bool locked_ = false;
   bool lockedReadOnly_ = false;
 };

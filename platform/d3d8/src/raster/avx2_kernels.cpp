@@ -11,6 +11,8 @@
 // lanes puts them; packing restores the natural order.
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "pixel_math.h"
@@ -69,6 +71,51 @@ inline __m256i DepthMask(DepthFunction f, __m256 z, __m256 stored) {
   return _mm256_set1_epi32(-1);
 }
 
+// The texture coordinates (16.16, one axis) whose samples can touch a
+// texel box: [low, high), either end possibly open.
+struct CoordinateRange {
+  bool lowBounded, highBounded;
+  double low, high;
+};
+
+// A sample's texels along one axis, for a box [first, last] of a texture
+// `size` texels long. Linear filtering reads floor(c - 1/2) and the texel
+// after it, point sampling floor(c); both clamp to the texture.
+CoordinateRange RangeTouching(int first, int last, int size, bool linear) {
+  constexpr double kOne = 1 << kAttributeFractionBits;
+  if (linear) {
+    return {first >= 2, last <= size - 2, (first - 1) * kOne + kAttributeHalf, (last + 1) * kOne + kAttributeHalf};
+  }
+  return {first >= 1, last <= size - 2, first * kOne, (last + 1) * kOne};
+}
+
+// Narrows the pixels [*begin, *end) of a span, where the coordinate is
+// `start` at *begin and grows by `step` per pixel, to those whose sample
+// may lie in `range`. Generous by a pixel at each end: the skipped pixels
+// are certain to sample outside, the kept ones are drawn exactly.
+void Narrow(const CoordinateRange& range, std::int32_t start, std::int32_t step, double inverseStep, int* begin,
+            int* end) {
+  if (!range.lowBounded && !range.highBounded) return;
+  const int n = *end - *begin;
+  double first = 0, last = n;  // pixel offsets [first, last)
+  const auto offsetOf = [&](double c) { return (c - start) * inverseStep; };
+  if (step == 0) {
+    if ((range.lowBounded && start < range.low) || (range.highBounded && start >= range.high)) last = 0;
+  } else if (step > 0) {
+    if (range.lowBounded) first = std::max(first, std::floor(offsetOf(range.low)) - 1);
+    if (range.highBounded) last = std::min(last, std::floor(offsetOf(range.high)) + 2);
+  } else {
+    if (range.highBounded) first = std::max(first, std::floor(offsetOf(range.high)) - 1);
+    if (range.lowBounded) last = std::min(last, std::floor(offsetOf(range.low)) + 2);
+  }
+  if (last <= first) {
+    *end = *begin;
+    return;
+  }
+  *end = *begin + static_cast<int>(last);
+  *begin += static_cast<int>(first);
+}
+
 // What every row of a triangle shares.
 struct TriangleConstants {
   const std::uint32_t* texels;
@@ -77,6 +124,8 @@ struct TriangleConstants {
   __m256i uLanes, vLanes;
   __m256i uStep, vStep;
   __m256i maxU, maxV;  // clamp limits of u - 1/2 (linear) or of the texel index (point)
+  CoordinateRange uRange, vRange;  // samples outside these add nothing
+  double inverseUDx, inverseVDx;
 };
 
 // Texel index and, for linear filtering, the texel pair weights of eight
@@ -110,12 +159,19 @@ inline Wide16 Sample(const TriangleConstants& k, int stride, __m256i u, __m256i 
     const __m256i interleave =
         _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10,
                          14, 11, 15);
-    const long long* row0 = reinterpret_cast<const long long*>(k.texels);
-    const long long* row1 = reinterpret_cast<const long long*>(k.texels + stride);
-    const auto filter = [&](__m256i pick, __m256i pickX, __m256i pickYLow, __m256i pickYHigh) {
-      const __m128i four = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(index, pick));
-      const __m256i top = _mm256_shuffle_epi8(_mm256_i32gather_epi64(row0, four, 4), interleave);
-      const __m256i bottom = _mm256_shuffle_epi8(_mm256_i32gather_epi64(row1, four, 4), interleave);
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const std::uint32_t* row0 = k.texels;
+    const std::uint32_t* row1 = k.texels + stride;
+    const auto pair = [](const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    const auto four = [&](const std::uint32_t* row, int a, int b, int c, int d) {
+      const __m128i low = _mm_unpacklo_epi64(pair(row + at[a]), pair(row + at[b]));
+      const __m128i high = _mm_unpacklo_epi64(pair(row + at[c]), pair(row + at[d]));
+      return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    };
+    const auto filter = [&](int a, int b, int c, int d, __m256i pickX, __m256i pickYLow, __m256i pickYHigh) {
+      const __m256i top = _mm256_shuffle_epi8(four(row0, a, b, c, d), interleave);
+      const __m256i bottom = _mm256_shuffle_epi8(four(row1, a, b, c, d), interleave);
       const __m256i weightsX = _mm256_permutevar8x32_epi32(wx, pickX);
       const __m256i h0 = _mm256_maddubs_epi16(top, weightsX);
       const __m256i h1 = _mm256_maddubs_epi16(bottom, weightsX);
@@ -130,16 +186,21 @@ inline Wide16 Sample(const TriangleConstants& k, int stride, __m256i u, __m256i 
           2 * kFilterFractionBits);
       return _mm256_packus_epi32(even, odd);
     };
-    return {filter(_mm256_setr_epi32(0, 1, 4, 5, 0, 0, 0, 0), _mm256_setr_epi32(0, 0, 1, 1, 4, 4, 5, 5),
-                   _mm256_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4), _mm256_setr_epi32(1, 1, 1, 1, 5, 5, 5, 5)),
-            filter(_mm256_setr_epi32(2, 3, 6, 7, 0, 0, 0, 0), _mm256_setr_epi32(2, 2, 3, 3, 6, 6, 7, 7),
-                   _mm256_setr_epi32(2, 2, 2, 2, 6, 6, 6, 6), _mm256_setr_epi32(3, 3, 3, 3, 7, 7, 7, 7))};
+    return {filter(0, 1, 4, 5, _mm256_setr_epi32(0, 0, 1, 1, 4, 4, 5, 5), _mm256_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4),
+                   _mm256_setr_epi32(1, 1, 1, 1, 5, 5, 5, 5)),
+            filter(2, 3, 6, 7, _mm256_setr_epi32(2, 2, 3, 3, 6, 6, 7, 7), _mm256_setr_epi32(2, 2, 2, 2, 6, 6, 6, 6),
+                   _mm256_setr_epi32(3, 3, 3, 3, 7, 7, 7, 7))};
   }
 }
 
 template <Texturing kTexturing, Blending kBlending, bool kDepth>
 void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s,
                                                       const RenderTarget& target, RowShare rows) {
+  // Adding a black texel, or blending one of alpha 0, leaves the colour as
+  // it is: spans are cut to where the texture is not so, unless the pixels
+  // must still write their depth.
+  constexpr bool kSkipEmptyTexels = kTexturing != Texturing::None && kBlending != Blending::Replace;
+  const bool skipEmptyTexels = kSkipEmptyTexels && !(kDepth && s.depthWrite);
   TriangleConstants k;
   k.lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const int stride = s.texture.stride;
@@ -153,6 +214,14 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s,
     const bool linear = kTexturing == Texturing::Linear;
     k.maxU = _mm256_set1_epi32(linear ? (s.texture.width - 1) << 16 : s.texture.width - 1);
     k.maxV = _mm256_set1_epi32(linear ? (s.texture.height - 1) << 16 : s.texture.height - 1);
+    if (skipEmptyTexels) {
+      const TexelBox& box = kBlending == Blending::Add ? s.texture.colourBox : s.texture.alphaBox;
+      if (box.x0 > box.x1) return;
+      k.uRange = RangeTouching(box.x0, box.x1, s.texture.width, linear);
+      k.vRange = RangeTouching(box.y0, box.y1, s.texture.height, linear);
+      k.inverseUDx = t.uDx ? 1.0 / t.uDx : 0.0;
+      k.inverseVDx = t.vDx ? 1.0 / t.vDx : 0.0;
+    }
   }
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256 zLanes = _mm256_cvtepi32_ps(k.lanes);
@@ -160,8 +229,19 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s,
   const __m256 zBase = _mm256_set1_ps(t.z);
 
   WalkSpans(t, target.width, rows, [&](int y, int x0, int x1) {
-    const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
     const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
+    if (skipEmptyTexels) {
+      const std::uint32_t ox0 = static_cast<std::uint32_t>(x0 - t.referenceX);
+      const std::uint32_t u0 = t.u + static_cast<std::uint32_t>(t.uDx) * ox0 + static_cast<std::uint32_t>(t.uDy) * oy;
+      const std::uint32_t v0 = t.v + static_cast<std::uint32_t>(t.vDx) * ox0 + static_cast<std::uint32_t>(t.vDy) * oy;
+      const int begin = x0;
+      Narrow(k.uRange, static_cast<std::int32_t>(u0), t.uDx, k.inverseUDx, &x0, &x1);
+      const std::uint32_t shift = static_cast<std::uint32_t>(x0 - begin);
+      Narrow(k.vRange, static_cast<std::int32_t>(v0 + static_cast<std::uint32_t>(t.vDx) * shift), t.vDx, k.inverseVDx,
+             &x0, &x1);
+      if (x0 >= x1) return;
+    }
+    const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
     // The row's one diffuse colour, as bytes and as 16-bit channels.
     std::uint32_t diffuse = 0;
     for (int c = 0; c < 4; ++c) {
@@ -199,7 +279,13 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s,
         z = _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_setzero_ps(), z));
         const __m256 stored = count >= 8 ? _mm256_loadu_ps(depthRow + x) : _mm256_maskload_ps(depthRow + x, inside);
         write = _mm256_and_si256(write, DepthMask(s.depthFunction, z, stored));
-        if (s.depthWrite) _mm256_maskstore_ps(depthRow + x, write, z);
+        if (s.depthWrite) {
+          if (count >= 8) {
+            _mm256_storeu_ps(depthRow + x, _mm256_blendv_ps(stored, z, _mm256_castsi256_ps(write)));
+          } else {
+            _mm256_maskstore_ps(depthRow + x, write, z);
+          }
+        }
       }
       if (_mm256_testz_si256(write, write)) {
         if constexpr (kTexturing != Texturing::None) {

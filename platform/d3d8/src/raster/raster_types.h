@@ -31,11 +31,22 @@ struct RenderTarget {
 // footprint is always (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) in
 // memory, for wrapped and for clamped addressing alike (clamping pins the
 // coordinate, which makes the extra texel's weight zero).
+// Texels outside the box [x0, x1] x [y0, y1] (inclusive) are zero in the
+// channels the box is for; an empty box has x0 > x1.
+struct TexelBox {
+  int x0, y0, x1, y1;
+};
+
 struct TextureView {
   const std::uint32_t* texels;
   int width;
   int height;
   int stride;
+  // Where red, green or blue is non-zero (additive blending adds nothing
+  // elsewhere), and where alpha is (alpha blending changes nothing
+  // elsewhere).
+  TexelBox colourBox;
+  TexelBox alphaBox;
 };
 
 enum class BlendFactor : std::uint8_t { Zero, One, SourceColour, InverseSourceColour, SourceAlpha, InverseSourceAlpha };
