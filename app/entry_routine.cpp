@@ -1,6 +1,13 @@
+#include <new>
+
 #include "app_state.h"
 #include "display.h"
 #include "frame_clock.h"
+#include "galaxy_effect.h"
+#include "logo_effect.h"
+#include "music.h"
+#include "runtime.h"
+#include "scroller_effect.h"
 
 namespace {
 
@@ -19,6 +26,15 @@ void CreateMainWindow() {
   ShowCursor(FALSE);
   ShowWindow(AppState.window, SW_SHOW);
   UpdateWindow(AppState.window);
+}
+
+// Each effect lives in a zero-filled memory block; its constructor relies
+// on the zeros. The pointer is stored before Init, so a failed Init is
+// destroyed by Shutdown like any other.
+template <class Effect>
+void CreateEffect(Effect** slot, const char* failureMessage) {
+  *slot = new (AllocateBlock(sizeof(Effect))) Effect();
+  if ((*slot)->Init() != 0) Shutdown(failureMessage);
 }
 
 // Waiting messages go first, one per pass; a frame is drawn only when none
@@ -47,10 +63,17 @@ void EntryRoutine() {
   CreateDisplayDevice();
   SetInitialFilters();
 
+  CreateEffect(&AppState.logo, "logo error");
+  CreateEffect(&AppState.galaxy, "galaxy error");
+  CreateEffect(&AppState.scroller, "text error");
+
+  OpenMusic();
+
   ShowWindow(AppState.window, SW_SHOWDEFAULT);
   UpdateWindow(AppState.window);
 
   MSG msg = {};
+  PlayMusic();
   FrameClock::Start();
   RunMainLoop(&msg);
   Shutdown(nullptr);

@@ -1,6 +1,22 @@
 #include <d3d8.h>
 
 #include "app_state.h"
+#include "galaxy_effect.h"
+#include "logo_effect.h"
+#include "music.h"
+#include "runtime.h"
+#include "scroller_effect.h"
+
+namespace {
+
+template <class Effect>
+void DestroyEffect(Effect* effect) {
+  if (!effect) return;
+  effect->~Effect();
+  ReleaseBlock(effect);
+}
+
+}  // namespace
 
 void Shutdown(const char* message) {
   // A close or Escape that arrives while the message box below is open
@@ -9,6 +25,10 @@ void Shutdown(const char* message) {
   if (entered) ExitProcess(0);
   entered = true;
 
+  DestroyEffect(AppState.galaxy);
+  DestroyEffect(AppState.scroller);
+  DestroyEffect(AppState.logo);
+  CloseMusic();
   if (AppState.device) AppState.device->Release();
   if (AppState.direct3d) AppState.direct3d->Release();
   CoUninitialize();

@@ -1,5 +1,8 @@
 #include "app_state.h"
 #include "display.h"
+#include "galaxy_effect.h"
+#include "logo_effect.h"
+#include "scroller_effect.h"
 
 void SetInitialFilters() {
   IDirect3DDevice8* device = AppState.device;
@@ -14,6 +17,9 @@ void ComposeFrame() {
   IDirect3DDevice8* device = AppState.device;
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF10101C, 1.0f, 0);
   device->BeginScene();
+  AppState.galaxy->Render();
+  AppState.logo->Render();
+  AppState.scroller->Render();
   device->EndScene();
   device->Present(nullptr, nullptr, nullptr, nullptr);
 }

@@ -27,6 +27,8 @@ class IntroUnderX : public ::testing::Test {
     intro.emplace(std::vector<std::string>{VELKARION_EXECUTABLE}, IntroEnvironment(session.DisplayName(), audioFile));
     window = session.WaitForWindow("Velkarion", 10.0);
     ASSERT_TRUE(window) << "no window named Velkarion appeared\n" << intro->Stderr();
+    // Keys go where the focus is, as for a user at the keyboard.
+    ASSERT_TRUE(session.WaitForFocus(*window, 10.0)) << "the window never took the focus";
   }
   void TearDown() override { std::remove(audioFile.c_str()); }
 

@@ -25,6 +25,9 @@ class XSession {
 
   // The window whose name is exactly `name`, waiting up to `seconds`.
   std::optional<unsigned long> WaitForWindow(const std::string& name, double seconds);
+  // True once `window` (or a child of it) holds the keyboard focus, waiting
+  // up to `seconds`.
+  bool WaitForFocus(unsigned long window, double seconds);
   // The root window's pixel (0x00RRGGBB) at (x, y).
   std::uint32_t RootPixel(int x, int y);
   // What a window manager's close button sends: WM_DELETE_WINDOW.

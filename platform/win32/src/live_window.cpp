@@ -62,9 +62,28 @@ class LiveBackend final : public WindowBackend {
     std::signal(SIGINT, RequestClose);
     std::signal(SIGTERM, RequestClose);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // With no display SDL falls back to drivers that show nothing; to us
+    // that is no display at all.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
     videoUp = true;
-    window = SDL_CreateWindow("Velkarion", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The picture fills the desktop (Present scales it, aspect kept). The
+    // window is made desktop-sized itself, as without a window manager the
+    // full-screen flag alone leaves it at its requested size.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+    // Made for OpenGL where it exists: a renderer created later on a window
+    // without the flag replaces the X window, and the focus and any key
+    // pressed meanwhile are lost with the old one.
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
+    if (!window) window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags);
     if (!window) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       videoUp = false;
