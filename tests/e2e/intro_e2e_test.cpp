@@ -4,7 +4,11 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "x_session.h"
 
@@ -68,6 +72,21 @@ TEST_F(IntroUnderX, FillsTheScreenWithItsPicture) {
   EXPECT_EQ(corner, 0x10101Cu);
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
   EXPECT_EQ(intro->WaitForExit(2.0), 0);
+}
+
+TEST_F(IntroUnderX, PlaysItsMusicWhileItRuns) {
+  usleep(1'500'000);
+  ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
+  ASSERT_EQ(intro->WaitForExit(2.0), 0);
+  // SDL's disk driver wrote what the intro mixed: 16-bit stereo samples.
+  std::ifstream in(audioFile, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44'100u) << "less than a quarter second of audio";
+  const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.data());
+  double sumOfSquares = 0.0;
+  for (std::size_t i = 0; i < bytes.size() / 2; ++i) sumOfSquares += double(samples[i]) * samples[i];
+  const double rms = std::sqrt(sumOfSquares / double(bytes.size() / 2));
+  EXPECT_GT(rms, 300.0) << "the audio is silence";
 }
 
 TEST(IntroWithoutDisplay, EndsByItselfWithCodeZero) {
