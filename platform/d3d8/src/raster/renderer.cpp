@@ -7,35 +7,75 @@ namespace platform::d3d8 {
 Renderer::Renderer(int width, int height, bool depthBuffer, RasterSettings settings)
     : width_(width),
       height_(height),
-      path_(settings.reference ? RasterPath::Reference : RasterPath::Fast), colour_(static_cast<std::size_t>(width) * height, 0xFF000000u) {
+      path_(settings.reference ? RasterPath::Reference : RasterPath::Fast),
+      colour_(static_cast<std::size_t>(width) * height, 0xFF000000u) {
   if (depthBuffer) depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
+  if (settings.threads > 1) crew_ = std::make_unique<RasterCrew>(settings.threads);
 }
 
 RenderTarget Renderer::Target() {
   return {colour_.data(), depth_.empty() ? nullptr : depth_.data(), width_, height_};
 }
 
-void Renderer::Clear(const std::vector<ClearRect>& rects, bool colour, bool depth, std::uint32_t colourValue,
-                     float z) {
-  const std::uint32_t pixel = colourValue | 0xFF000000u;
-  const auto clear = [&](const ClearRect& r) {
+void Renderer::ClearRows(const ClearCommand& c, const ClearRect* rects, RowShare rows) {
+  const std::uint32_t pixel = c.colourValue | 0xFF000000u;
+  const ClearRect whole{0, 0, width_, height_};
+  const std::size_t count = c.rectCount ? c.rectCount : 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const ClearRect& r = c.rectCount ? rects[i] : whole;
     for (int y = r.y1; y < r.y2; ++y) {
+      if (!rows.Owns(y)) continue;
       const std::size_t row = static_cast<std::size_t>(y) * width_;
-      if (colour) std::fill(colour_.begin() + row + r.x1, colour_.begin() + row + r.x2, pixel);
-      if (depth && !depth_.empty()) std::fill(depth_.begin() + row + r.x1, depth_.begin() + row + r.x2, z);
+      if (c.colour) std::fill(colour_.begin() + row + r.x1, colour_.begin() + row + r.x2, pixel);
+      if (c.depth && !depth_.empty()) std::fill(depth_.begin() + row + r.x1, depth_.begin() + row + r.x2, c.z);
     }
-  };
-  if (rects.empty()) {
-    clear({0, 0, width_, height_});
-  } else {
-    for (const ClearRect& r : rects) clear(r);
   }
 }
 
-void Renderer::Draw(Primitive primitive, const RasterVertex* vertices, int triangles, const DrawState& state) {
-  DrawTriangles(primitive, vertices, triangles, state, Target(), kAllRows, path_);
+void Renderer::Clear(const std::vector<ClearRect>& rects, bool colour, bool depth, std::uint32_t colourValue,
+                     float z) {
+  const ClearCommand clear{rects_.size(), rects.size(), colour, depth, colourValue, z};
+  if (!crew_) {
+    ClearRows(clear, rects.data(), kAllRows);
+    return;
+  }
+  rects_.insert(rects_.end(), rects.begin(), rects.end());
+  commands_.push_back({true, clears_.size()});
+  clears_.push_back(clear);
 }
 
-void Renderer::Finish() {}
+void Renderer::Draw(Primitive primitive, const RasterVertex* vertices, int triangles, const DrawState& state) {
+  if (!crew_) {
+    DrawTriangles(primitive, vertices, triangles, state, Target(), kAllRows, path_);
+    return;
+  }
+  commands_.push_back({false, draws_.size()});
+  draws_.push_back({primitive, vertices_.size(), triangles, state});
+  vertices_.insert(vertices_.end(), vertices, vertices + VertexCount(primitive, triangles));
+}
+
+void Renderer::RunRecorded(RowShare rows) {
+  const RenderTarget target = Target();
+  for (const Command& command : commands_) {
+    if (command.isClear) {
+      const ClearCommand& clear = clears_[command.index];
+      ClearRows(clear, rects_.data() + clear.firstRect, rows);
+    } else {
+      const DrawCommand& draw = draws_[command.index];
+      DrawTriangles(draw.primitive, vertices_.data() + draw.firstVertex, draw.triangles, draw.state, target, rows,
+                    path_);
+    }
+  }
+}
+
+void Renderer::Finish() {
+  if (commands_.empty()) return;
+  crew_->Run([this](RowShare rows) { RunRecorded(rows); });
+  commands_.clear();
+  clears_.clear();
+  rects_.clear();
+  draws_.clear();
+  vertices_.clear();
+}
 
 }  // namespace platform::d3d8

@@ -1,11 +1,18 @@
 // The device's drawing engine: owns the back buffer and the depth buffer
 // and carries out clears and draws in the order given.
+//
+// With one thread every call draws at once. With more, clears and draws
+// are recorded (a draw's vertices copied) and carried out together by the
+// crew at Finish, each thread on its own rows; textures a recorded draw
+// samples must stay unchanged until then (the device sees to that).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "draw_triangles.h"
+#include "raster_crew.h"
 #include "raster_types.h"
 
 namespace platform::d3d8 {
@@ -38,13 +45,38 @@ class Renderer {
   std::vector<std::uint32_t>& ColourBuffer() { return colour_; }
 
  private:
+  struct ClearCommand {
+    std::size_t firstRect, rectCount;
+    bool colour, depth;
+    std::uint32_t colourValue;
+    float z;
+  };
+  struct DrawCommand {
+    Primitive primitive;
+    std::size_t firstVertex;
+    int triangles;
+    DrawState state;
+  };
+  struct Command {
+    bool isClear;
+    std::size_t index;  // into clears_ or draws_
+  };
+
   RenderTarget Target();
+  void ClearRows(const ClearCommand& clear, const ClearRect* rects, RowShare rows);
+  void RunRecorded(RowShare rows);
 
   int width_;
   int height_;
   RasterPath path_;
   std::vector<std::uint32_t> colour_;
   std::vector<float> depth_;
+  std::unique_ptr<RasterCrew> crew_;  // null: draw at once
+  std::vector<Command> commands_;
+  std::vector<ClearCommand> clears_;
+  std::vector<ClearRect> rects_;
+  std::vector<DrawCommand> draws_;
+  std::vector<RasterVertex> vertices_;
 };
 
 }  // namespace platform::d3d8

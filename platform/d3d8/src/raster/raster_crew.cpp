@@ -1,0 +1,64 @@
+#include "raster_crew.h"
+
+#include <chrono>
+
+namespace platform::d3d8 {
+
+namespace {
+// A helper that has just finished keeps looking for the next frame's work
+// this long before it sleeps: frames drawn back to back then start without
+// a wake-up's delay, while an idle program costs nothing.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(300);
+}  // namespace
+
+RasterCrew::RasterCrew(int threads) : threads_(threads) {
+  for (int worker = 1; worker < threads; ++worker) helpers_.emplace_back([this, worker] { Help(worker); });
+}
+
+RasterCrew::~RasterCrew() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+void RasterCrew::Run(const std::function<void(RowShare)>& job) {
+  const int workers = Threads();
+  if (workers == 1) {
+    job(kAllRows);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = &job;
+    unfinished_.store(workers - 1, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+  }
+  wake_.notify_all();
+  job(RowShare{0, workers});
+  while (unfinished_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+}
+
+void RasterCrew::Help(int worker) {
+  unsigned seen = 0;
+  for (;;) {
+    const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil) {
+      std::this_thread::yield();
+    }
+    const std::function<void(RowShare)>* job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
+      if (stopping_) return;
+      seen = generation_.load(std::memory_order_relaxed);
+      job = job_;
+    }
+    (*job)(RowShare{worker, Threads()});
+    unfinished_.fetch_sub(1, std::memory_order_acq_rel);
+  }
+}
+
+}  // namespace platform::d3d8
