@@ -13,6 +13,17 @@ int VertexCount(Primitive primitive, int triangles) {
 void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, const DrawState& state,
                    const RenderTarget& target, RowShare rows, RasterPath path) {
   const KernelChoice kernels = path == RasterPath::Fast ? ChooseKernels(state) : KernelChoice{};
+  const auto draw = [&](const TriangleSetup& shape) {
+    if (path == RasterPath::Reference) {
+      RasteriseReference(shape, state, target, rows);
+    } else {
+      (shape.colourConstantAlongRows ? kernels.rowConstantColour : kernels.general)(shape, state, target, rows);
+    }
+  };
+  // The fast path draws a pair of triangles that make a quad as one shape:
+  // one span per row instead of two.
+  TriangleSetup pending;
+  bool havePending = false;
   TriangleSetup setup;
   for (int i = 0; i < triangles; ++i) {
     const RasterVertex* a;
@@ -31,11 +42,19 @@ void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, co
     }
     if (!SetUpTriangle(*a, *b, *c, state, target.width, target.height, &setup)) continue;
     if (path == RasterPath::Reference) {
-      RasteriseReference(setup, state, target, rows);
-    } else {
-      (setup.colourConstantAlongRows ? kernels.rowConstantColour : kernels.general)(setup, state, target, rows);
+      draw(setup);
+      continue;
     }
+    if (havePending && MergeIntoQuad(&pending, setup, state.depthTest)) {
+      draw(pending);
+      havePending = false;
+      continue;
+    }
+    if (havePending) draw(pending);
+    pending = setup;
+    havePending = true;
   }
+  if (havePending) draw(pending);
 }
 
 }  // namespace platform::d3d8

@@ -1,8 +1,8 @@
-// Walks a set-up triangle row by row and hands each row's run of covered
-// pixels to a span function. The run's ends come from exact integer
-// stepping of the edges, so they are the pixels the reference
-// rasteriser's edge functions accept, and no per-pixel coverage test is
-// left for the kernels.
+// Walks a set-up triangle, or a convex quad merged from two of them, row
+// by row and hands each row's run of covered pixels to a span function.
+// The run's ends come from exact integer stepping of the edges, so they are
+// the pixels the reference rasteriser's edge functions accept, and no
+// per-pixel coverage test is left for the kernels.
 #pragma once
 
 #include <algorithm>
@@ -53,47 +53,58 @@ struct EdgeStepper {
   }
 };
 
+// One side of the outline, from the top corner down: going forwards
+// through the clockwise corners gives the right side, backwards the left.
+// An edge serves the rows whose centres lie from its upper end to just
+// above its lower end, so flat edges serve none.
+struct Chain {
+  const TriangleSetup* t;
+  int corner;     // upper end of the current edge
+  int direction;  // +1 or -1 around the outline
+  EdgeStepper edge;
+
+  int Next(int c) const { return (c + direction + t->corners) % t->corners; }
+
+  // Moves down to the edge serving `row` and starts it there. Each side
+  // descends monotonically, and every row walked lies above the bottom
+  // corner, so such an edge exists.
+  void Seek(int row) {
+    const std::int64_t y = row * kOne;
+    while (t->y[Next(corner)] <= y) corner = Next(corner);
+    const int end = Next(corner);
+    edge.Start(t->x[corner], t->y[corner], t->x[end], t->y[end], row);
+  }
+
+  void Step(int nextRow) {
+    if (t->y[Next(corner)] <= nextRow * kOne) {
+      Seek(nextRow);
+    } else {
+      edge.Step();
+    }
+  }
+};
+
 // span(row, firstColumn, endColumn) for every non-empty run of the rows
 // that `rows` owns; columns are already within [0, width).
 template <typename Span>
 inline void WalkSpans(const TriangleSetup& t, int width, RowShare rows, Span&& span) {
-  int top = 0, middle = 1, bottom = 2;
-  if (t.y[middle] < t.y[top]) std::swap(middle, top);
-  if (t.y[bottom] < t.y[middle]) std::swap(bottom, middle);
-  if (t.y[middle] < t.y[top]) std::swap(middle, top);
-  const std::int64_t xt = t.x[top], yt = t.y[top];
-  const std::int64_t xm = t.x[middle], ym = t.y[middle];
-  const std::int64_t xb = t.x[bottom], yb = t.y[bottom];
-  // The middle vertex right of the long edge puts the long edge on the left.
-  const bool longEdgeLeft = (xb - xt) * (ym - yt) - (yb - yt) * (xm - xt) < 0;
-  const int firstRow = t.rowBegin;
-  const int middleRow = static_cast<int>(std::clamp<std::int64_t>((ym + kOne - 1) >> kSubpixelBits, firstRow, t.rowEnd));
-
-  EdgeStepper longEdge;
-  longEdge.Start(xt, yt, xb, yb, firstRow);
-  EdgeStepper shortEdge;
-  const auto run = [&](int from, int to) {
-    for (int row = from; row < to; ++row) {
-      if (rows.Owns(row)) {
-        const std::int64_t left = longEdgeLeft ? longEdge.column : shortEdge.column;
-        const std::int64_t right = longEdgeLeft ? shortEdge.column : longEdge.column;
-        const int x0 = static_cast<int>(std::max<std::int64_t>(left, 0));
-        const int x1 = static_cast<int>(std::min<std::int64_t>(right, width));
-        if (x0 < x1) span(row, x0, x1);
-      }
-      longEdge.Step();
-      shortEdge.Step();
-    }
-  };
-  // Rows above the middle vertex follow the upper short edge, the others
-  // the lower one; an edge without height has no rows.
-  if (firstRow < middleRow) {
-    shortEdge.Start(xt, yt, xm, ym, firstRow);
-    run(firstRow, middleRow);
+  int top = 0;
+  for (int c = 1; c < t.corners; ++c) {
+    if (t.y[c] < t.y[top]) top = c;
   }
-  if (middleRow < t.rowEnd) {
-    shortEdge.Start(xm, ym, xb, yb, middleRow);
-    run(middleRow, t.rowEnd);
+  Chain right{&t, top, 1, {}};
+  Chain left{&t, top, -1, {}};
+  right.Seek(t.rowBegin);
+  left.Seek(t.rowBegin);
+  for (int row = t.rowBegin;;) {
+    if (rows.Owns(row)) {
+      const int x0 = static_cast<int>(std::max<std::int64_t>(left.edge.column, 0));
+      const int x1 = static_cast<int>(std::min<std::int64_t>(right.edge.column, width));
+      if (x0 < x1) span(row, x0, x1);
+    }
+    if (++row == t.rowEnd) break;
+    left.Step(row);
+    right.Step(row);
   }
 }
 

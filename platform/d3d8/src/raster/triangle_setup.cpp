@@ -107,6 +107,7 @@ void SetTexturePlanes(const Geometry& g, const RasterVertex* v[3], const DrawSta
 bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const DrawState& state,
                    int targetWidth, int targetHeight, TriangleSetup* t) {
   const RasterVertex* v[3] = {&v0, &v1, &v2};
+  t->corners = 3;
   for (int i = 0; i < 3; ++i) {
     if (!Snap(v[i]->x, &t->x[i]) || !Snap(v[i]->y, &t->y[i])) return false;
     if (!std::isfinite(v[i]->z)) return false;
@@ -163,6 +164,78 @@ bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterV
     t->uDx = t->uDy = t->vDx = t->vDy = 0;
     t->filter = Filter::Point;
   }
+  return true;
+}
+
+namespace {
+
+// The same affine function on the pixel grid: equal steps, and equal
+// values once moved to the same reference pixel.
+bool SamePlane(std::uint32_t a, std::int32_t adx, std::int32_t ady, std::uint32_t b, std::int32_t bdx, std::int32_t bdy,
+               std::uint32_t moveX, std::uint32_t moveY) {
+  return adx == bdx && ady == bdy &&
+         a + static_cast<std::uint32_t>(adx) * moveX + static_cast<std::uint32_t>(ady) * moveY == b;
+}
+
+std::int64_t Cross(const TriangleSetup& t, int a, int b, int c) {
+  return (t.x[b] - t.x[a]) * (t.y[c] - t.y[b]) - (t.y[b] - t.y[a]) * (t.x[c] - t.x[b]);
+}
+
+}  // namespace
+
+bool MergeIntoQuad(TriangleSetup* t, const TriangleSetup& next, bool depthTest) {
+  if (t->corners != 3 || next.corners != 3) return false;
+  // The shared edge: t's corners m -> n, next's the same points n -> m.
+  int m = -1, other = -1;
+  for (int i = 0; i < 3 && m < 0; ++i) {
+    const int n = (i + 1) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int k = (j + 1) % 3;
+      if (next.x[j] == t->x[n] && next.y[j] == t->y[n] && next.x[k] == t->x[i] && next.y[k] == t->y[i]) {
+        m = i;
+        other = (k + 1) % 3;
+        break;
+      }
+    }
+  }
+  if (m < 0) return false;
+
+  const std::uint32_t moveX = static_cast<std::uint32_t>(next.referenceX - t->referenceX);
+  const std::uint32_t moveY = static_cast<std::uint32_t>(next.referenceY - t->referenceY);
+  for (int c = 0; c < 4; ++c) {
+    if (!SamePlane(t->colour[c], t->colourDx[c], t->colourDy[c], next.colour[c], next.colourDx[c], next.colourDy[c],
+                   moveX, moveY)) {
+      return false;
+    }
+  }
+  if (!SamePlane(t->u, t->uDx, t->uDy, next.u, next.uDx, next.uDy, moveX, moveY) ||
+      !SamePlane(t->v, t->vDx, t->vDy, next.v, next.vDx, next.vDy, moveX, moveY) || t->filter != next.filter) {
+    return false;
+  }
+  if (depthTest && !(t->zDx == 0.0f && t->zDy == 0.0f && next.zDx == 0.0f && next.zDy == 0.0f && t->z == next.z)) {
+    return false;
+  }
+
+  // The quad, clockwise: m, next's far corner, then t's corners from n on.
+  TriangleSetup quad = *t;
+  quad.corners = 4;
+  const int order[3] = {m, (m + 1) % 3, (m + 2) % 3};
+  quad.x[0] = t->x[order[0]];
+  quad.y[0] = t->y[order[0]];
+  quad.x[1] = next.x[other];
+  quad.y[1] = next.y[other];
+  for (int i = 1; i < 3; ++i) {
+    quad.x[i + 1] = t->x[order[i]];
+    quad.y[i + 1] = t->y[order[i]];
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (Cross(quad, i, (i + 1) % 4, (i + 2) % 4) <= 0) return false;
+  }
+  quad.columnBegin = std::min(t->columnBegin, next.columnBegin);
+  quad.columnEnd = std::max(t->columnEnd, next.columnEnd);
+  quad.rowBegin = std::min(t->rowBegin, next.rowBegin);
+  quad.rowEnd = std::max(t->rowEnd, next.rowEnd);
+  *t = quad;
   return true;
 }
 

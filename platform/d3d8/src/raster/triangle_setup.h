@@ -20,10 +20,12 @@ constexpr double kGuardBand = 2097152.0;  // 2^21 pixels
 constexpr double kTexelCoordinateLimit = 16384.0;
 
 struct TriangleSetup {
-  // Snapped positions, ordered so that the doubled signed area is positive,
-  // i.e. clockwise on the screen (y grows downwards).
-  std::int64_t x[3];
-  std::int64_t y[3];
+  // Snapped corners, ordered so that the doubled signed area is positive,
+  // i.e. clockwise on the screen (y grows downwards). Three, or four once
+  // MergeIntoQuad has joined the next triangle.
+  std::int64_t x[4];
+  std::int64_t y[4];
+  int corners;
   // Pixels the triangle may cover: [columnBegin, columnEnd) x
   // [rowBegin, rowEnd), already within the target.
   int columnBegin, columnEnd;
@@ -46,6 +48,13 @@ struct TriangleSetup {
 // or the guard band. The flat colour, if any, comes from v0.
 bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const DrawState& state,
                    int targetWidth, int targetHeight, TriangleSetup* setup);
+
+// Joins `next` into `t` when the two share an edge, together make a
+// convex quad and have the same attribute planes, so that drawing the quad
+// gives exactly the pixels of drawing both: the top-left rule hands every
+// pixel of the shared edge to one of them, and the quad keeps it. Depth
+// counts only with `depthTest`, and must then be constant.
+bool MergeIntoQuad(TriangleSetup* t, const TriangleSetup& next, bool depthTest);
 
 // The depth of pixel (px, py), in the one order every path uses.
 inline float DepthAt(const TriangleSetup& t, int px, int py) {
