@@ -1,0 +1,232 @@
+// velkarion-capture, run as a user runs it: frames, soundtrack, video and
+// the refusals of bad command lines.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kBackground = 0x10101C;
+
+struct RunResult {
+  int code;
+  std::string stderrText;
+};
+
+RunResult RunCapture(const std::vector<std::string>& arguments, const std::string& path = "/usr/bin:/bin") {
+  std::vector<std::string> argv = {VELKARION_CAPTURE_EXECUTABLE};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ChildProcess capture(argv, {"PATH=" + path, "HOME=/tmp"});
+  const std::optional<int> code = capture.WaitForExit(60.0);
+  return {code.value_or(-1), capture.Stderr()};
+}
+
+std::vector<unsigned char> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Picture {
+  unsigned width = 0;
+  unsigned height = 0;
+  std::vector<png_byte> rgb;
+  std::uint32_t Pixel(unsigned x, unsigned y) const {
+    const png_byte* p = &rgb[(y * width + x) * 3];
+    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  }
+};
+
+Picture ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+    picture.width = image.width;
+    picture.height = image.height;
+  }
+  return picture;
+}
+
+std::uint32_t LittleEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[at + i];
+  return value;
+}
+
+class Capture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velkarion-capture-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    work = pattern;
+  }
+  void TearDown() override { fs::remove_all(work); }
+
+  static std::vector<std::string> Names(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path work;
+};
+
+TEST_F(Capture, ShortCaptureWritesItsFramesAsPictures) {
+  const RunResult result = RunCapture({"--frames", (work / "frames").string(), "--fps", "10", "--seconds", "0.5"});
+  ASSERT_EQ(result.code, 0) << result.stderrText;
+  EXPECT_NE(result.stderrText.find("5/5 frames 100%"), std::string::npos) << result.stderrText;
+
+  const std::vector<std::string> expected = {"frame-000000.png", "frame-000001.png", "frame-000002.png",
+                                             "frame-000003.png", "frame-000004.png"};
+  ASSERT_EQ(Names(work / "frames"), expected);
+  for (const std::string& name : expected) {
+    const Picture picture = ReadPng(work / "frames" / name);
+    ASSERT_EQ(picture.width, 640u) << name;
+    ASSERT_EQ(picture.height, 480u) << name;
+    // The top-right corner is clear of every effect; the logo sits at the
+    // bottom left.
+    EXPECT_EQ(picture.Pixel(639, 0), kBackground) << name;
+    EXPECT_NE(picture.Pixel(150, 432), kBackground) << name;
+  }
+}
+
+TEST_F(Capture, FramesAreTheSameOnEveryRunAndFromAnyStart) {
+  for (const char* directory : {"first", "second"})
+    ASSERT_EQ(RunCapture({"--frames", (work / directory).string(), "--fps", "10", "--seconds", "0.4"}).code, 0);
+  const RunResult later = RunCapture(
+      {"--frames", (work / "later").string(), "--fps", "10", "--from", "0.3", "--seconds", "0.1"});
+  ASSERT_EQ(later.code, 0) << later.stderrText;
+
+  for (const char* name : {"frame-000000.png", "frame-000001.png", "frame-000002.png", "frame-000003.png"})
+    EXPECT_EQ(ReadBytes(work / "first" / name), ReadBytes(work / "second" / name)) << name;
+  // The frames are moving, so equal files above mean equal time, not a still.
+  EXPECT_NE(ReadBytes(work / "first" / "frame-000002.png"), ReadBytes(work / "first" / "frame-000003.png"));
+  ASSERT_EQ(Names(work / "later"), std::vector<std::string>{"frame-000003.png"});
+  EXPECT_EQ(ReadBytes(work / "later" / "frame-000003.png"), ReadBytes(work / "first" / "frame-000003.png"));
+}
+
+TEST_F(Capture, WavHoldsExactlyTheSecondsOfMusicAsked) {
+  struct Case {
+    const char* seconds;
+    std::uint32_t samplePairs;
+  };
+  // The second length ends just past a frame whose clock time falls a
+  // fraction of a sample short of it.
+  for (const Case& c : {Case{"1.5", 66150}, Case{"0.0166666683", 735}}) {
+    const fs::path wav = work / (std::string(c.seconds) + ".wav");
+    const RunResult result = RunCapture({"--wav", wav.string(), "--seconds", c.seconds});
+    ASSERT_EQ(result.code, 0) << c.seconds << "\n" << result.stderrText;
+
+    const std::vector<unsigned char> bytes = ReadBytes(wav);
+    const std::uint32_t dataBytes = c.samplePairs * 4;  // 16-bit stereo
+    ASSERT_EQ(bytes.size(), 44 + dataBytes) << c.seconds;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(LittleEndian(bytes, 4, 4), 36 + dataBytes);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(LittleEndian(bytes, 16, 4), 16u);
+    EXPECT_EQ(LittleEndian(bytes, 20, 2), 1u);  // PCM
+    EXPECT_EQ(LittleEndian(bytes, 22, 2), 2u);  // stereo
+    EXPECT_EQ(LittleEndian(bytes, 24, 4), 44100u);
+    EXPECT_EQ(LittleEndian(bytes, 28, 4), 44100u * 4);
+    EXPECT_EQ(LittleEndian(bytes, 32, 2), 4u);
+    EXPECT_EQ(LittleEndian(bytes, 34, 2), 16u);
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    EXPECT_EQ(LittleEndian(bytes, 40, 4), dataBytes);
+  }
+
+  // Music, not silence or a trickle: loud samples in each half second.
+  const std::vector<unsigned char> bytes = ReadBytes(work / "1.5.wav");
+  for (std::size_t part = 0; part < 3; ++part) {
+    int loudest = 0;
+    for (std::size_t i = 44 + part * 88200; i < 44 + (part + 1) * 88200; i += 2)
+      loudest = std::max(loudest, std::abs(static_cast<std::int16_t>(LittleEndian(bytes, i, 2))));
+    EXPECT_GT(loudest, 2000) << "half second " << part;
+  }
+}
+
+TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
+  const std::string regularFile = (work / "file").string();
+  std::ofstream(regularFile) << "not a directory";
+  const std::string frames = (work / "frames").string();
+  const std::string wav = (work / "music.wav").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{}, "give exactly one of --frames, --wav and --mp4"},
+      {{"--frames", frames}, "--seconds is required"},
+      {{"--frames", frames, "--wav", wav, "--seconds", "1"}, "give exactly one"},
+      {{"--frames", frames, "--seconds", "0"}, "--seconds must be a positive number"},
+      {{"--frames", frames, "--seconds", "-2"}, "--seconds must be a positive number"},
+      {{"--frames", frames, "--seconds", "1x"}, "--seconds must be a positive number"},
+      {{"--frames", frames, "--seconds", "nan"}, "--seconds must be a positive number"},
+      {{"--frames", frames, "--seconds", "1", "--seconds", "2"}, "--seconds is given twice"},
+      {{"--frames", frames, "--seconds"}, "--seconds needs a value"},
+      {{"--frames", frames, "--fps", "0", "--seconds", "1"}, "--fps must be a whole number"},
+      {{"--frames", frames, "--fps", "29.97", "--seconds", "1"}, "--fps must be a whole number"},
+      {{"--frames", frames, "--from", "-1", "--seconds", "1"}, "--from must be a number of seconds"},
+      {{"--frames", frames, "--seconds", "1e12"}, "too long"},
+      {{"--wav", wav, "--from", "1", "--seconds", "1"}, "--from goes only with --frames"},
+      {{"--wav", wav, "--fps", "30", "--seconds", "1"}, "--fps does not go with --wav"},
+      {{"--frames", frames, "--seconds", "1", "--loud"}, "unknown argument \"--loud\""},
+      {{"--frames", regularFile, "--seconds", "1"}, "is not a directory"},
+      {{"--frames", regularFile + "/frames", "--seconds", "1"}, "cannot make the directory"},
+      {{"--wav", regularFile + "/music.wav", "--seconds", "1"}, "cannot write"},
+      {{"--wav", work.string(), "--seconds", "1"}, "cannot write"},
+  };
+  for (const Case& c : cases) {
+    std::string commandLine;
+    for (const std::string& argument : c.arguments) commandLine += " " + argument;
+    const RunResult result = RunCapture(c.arguments);
+    EXPECT_NE(result.code, 0) << commandLine;
+    EXPECT_NE(result.stderrText.find(c.message), std::string::npos) << commandLine << "\n" << result.stderrText;
+    EXPECT_FALSE(fs::exists(frames)) << commandLine;
+    EXPECT_FALSE(fs::exists(wav)) << commandLine;
+  }
+}
+
+TEST_F(Capture, Mp4WithoutFfmpegSaysSo) {
+  const fs::path video = work / "intro.mp4";
+  const RunResult result = RunCapture({"--mp4", video.string(), "--seconds", "1"}, work.string());
+  EXPECT_NE(result.code, 0);
+  EXPECT_NE(result.stderrText.find("needs ffmpeg"), std::string::npos) << result.stderrText;
+  EXPECT_FALSE(fs::exists(video));
+}
+
+TEST_F(Capture, Mp4IsAVideoWithSound) {
+  if (RunCommand({"ffmpeg", "-version"}, {"PATH=/usr/bin:/bin"}) != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  const fs::path video = work / "intro.mp4";
+  const RunResult result = RunCapture({"--mp4", video.string(), "--fps", "10", "--seconds", "1"});
+  ASSERT_EQ(result.code, 0) << result.stderrText;
+
+  const std::vector<unsigned char> bytes = ReadBytes(video);
+  ASSERT_GT(bytes.size(), 12u);
+  EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 8), "ftyp");
+  // Both streams are there: ffmpeg decodes the file and finds video and audio.
+  ASSERT_EQ(RunCommand({"ffmpeg", "-v", "error", "-i", "file:" + video.string(), "-map", "0:v", "-map", "0:a",
+                        "-f", "null", "-"},
+                       {"PATH=/usr/bin:/bin"}),
+            0);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "capture_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <set>
+
+const char CaptureUsage[] =
+    "usage: velkarion-capture --frames DIR [--fps F] [--from SECONDS] --seconds S\n"
+    "       velkarion-capture --wav FILE --seconds S\n"
+    "       velkarion-capture --mp4 FILE [--fps F] --seconds S\n";
+
+namespace {
+
+constexpr int kMaxFramesPerSecond = 1000;
+// A WAV file counts its bytes in 32 bits (the RIFF size field is the data
+// plus 36 header bytes), 4 bytes per stereo 16-bit sample pair.
+constexpr double kMaxWavSeconds = (4294967295.0 - 36.0) / (4.0 * 44100.0);
+
+// Index of the first frame whose time i / fps is not before `seconds`. The
+// small allowance keeps 8.5 s at 10 fps at frame 85 despite binary fractions.
+double FrameAt(double seconds, int framesPerSecond) { return std::ceil(seconds * framesPerSecond - 1e-6); }
+
+std::optional<double> ParseNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int> ParseWholeNumber(const std::string& text) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+int CaptureOptions::FirstWrittenFrame() const { return static_cast<int>(FrameAt(fromSeconds, framesPerSecond)); }
+
+int CaptureOptions::TotalFrames() const {
+  // A soundtrack gets one frame more than its seconds need: the clock
+  // renders the music in whole samples, rounded down, and the WAV must not
+  // come up a sample short.
+  const int extra = mode == CaptureMode::Wav ? 1 : 0;
+  return static_cast<int>(FrameAt(fromSeconds + seconds, framesPerSecond)) + extra;
+}
+
+std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const char* const* argv) {
+  CaptureOptions options;
+  std::set<std::string> given;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name != "--frames" && name != "--wav" && name != "--mp4" && name != "--fps" && name != "--from" &&
+        name != "--seconds")
+      return "unknown argument \"" + name + "\"";
+    if (!given.insert(name).second) return name + " is given twice";
+    if (i + 1 == argc) return name + " needs a value";
+    const std::string value = argv[++i];
+
+    if (name == "--frames" || name == "--wav" || name == "--mp4") {
+      if (value.empty()) return name + " needs a non-empty path";
+      options.mode = name == "--frames" ? CaptureMode::Frames : name == "--wav" ? CaptureMode::Wav : CaptureMode::Mp4;
+      options.path = value;
+    } else if (name == "--fps") {
+      const std::optional<int> fps = ParseWholeNumber(value);
+      if (!fps || *fps < 1 || *fps > kMaxFramesPerSecond)
+        return "--fps must be a whole number from 1 to " + std::to_string(kMaxFramesPerSecond) + ", not \"" +
+               value + "\"";
+      options.framesPerSecond = *fps;
+    } else {
+      const std::optional<double> number = ParseNumber(value);
+      if (name == "--from") {
+        if (!number || *number < 0) return "--from must be a number of seconds, 0 or more, not \"" + value + "\"";
+        options.fromSeconds = *number;
+      } else {
+        if (!number || *number <= 0) return "--seconds must be a positive number, not \"" + value + "\"";
+        options.seconds = *number;
+      }
+    }
+  }
+
+  const int outputs = static_cast<int>(given.count("--frames") + given.count("--wav") + given.count("--mp4"));
+  if (outputs != 1) return "give exactly one of --frames, --wav and --mp4";
+  if (!given.count("--seconds")) return "--seconds is required";
+  if (given.count("--from") && options.mode != CaptureMode::Frames) return "--from goes only with --frames";
+  if (given.count("--fps") && options.mode == CaptureMode::Wav) return "--fps does not go with --wav";
+  if (options.mode == CaptureMode::Wav && options.seconds > kMaxWavSeconds)
+    return "--seconds is too long for a WAV file (at most " + std::to_string(static_cast<int>(kMaxWavSeconds)) +
+           " seconds)";
+  if (FrameAt(options.fromSeconds + options.seconds, options.framesPerSecond) >= static_cast<double>(INT_MAX))
+    return "the capture is too long: more than " + std::to_string(INT_MAX) + " frames";
+  if (options.TotalFrames() <= options.FirstWrittenFrame())
+    return "--seconds is shorter than one frame at " + std::to_string(options.framesPerSecond) + " fps";
+  return options;
+}

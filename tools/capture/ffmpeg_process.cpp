@@ -1,0 +1,117 @@
+#include "ffmpeg_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+// Starts `executable` with `arguments`; with `input` not -1, that
+// descriptor becomes its standard input.
+pid_t Spawn(const std::string& executable, const std::vector<std::string>& arguments, int input) {
+  std::vector<std::string> argv = {executable};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers;
+  for (std::string& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, executable.c_str(), &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) throw std::runtime_error("cannot start " + executable + ": " + std::strerror(error));
+  return pid;
+}
+
+void Wait(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error(std::string("cannot wait for ffmpeg: ") + std::strerror(errno));
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  std::ostringstream message;
+  message << "ffmpeg failed (";
+  if (WIFEXITED(status))
+    message << "exit code " << WEXITSTATUS(status);
+  else
+    message << "signal " << WTERMSIG(status);
+  message << ")";
+  throw std::runtime_error(message.str());
+}
+
+}  // namespace
+
+std::optional<std::string> FindFfmpeg() {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  std::istringstream directories(path);
+  std::string directory;
+  while (std::getline(directories, directory, ':')) {
+    if (directory.empty()) continue;
+    const std::string candidate = directory + "/ffmpeg";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+FfmpegPipe::FfmpegPipe(const std::string& executable, const std::vector<std::string>& arguments) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+  // A write to an ffmpeg that has stopped must come back as an error, not
+  // end this process.
+  signal(SIGPIPE, SIG_IGN);
+  try {
+    pid_ = Spawn(executable, arguments, ends[0]);
+  } catch (...) {
+    close(ends[0]);
+    close(ends[1]);
+    throw;
+  }
+  close(ends[0]);
+  input_ = ends[1];
+}
+
+FfmpegPipe::~FfmpegPipe() {
+  if (input_ >= 0) close(input_);
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void FfmpegPipe::Write(const void* bytes, std::size_t size) {
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t written = write(input_, next, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error(std::string("ffmpeg stopped taking frames: ") + std::strerror(errno));
+    }
+    next += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void FfmpegPipe::Finish() {
+  close(input_);
+  input_ = -1;
+  const pid_t pid = pid_;
+  pid_ = -1;
+  Wait(pid);
+}
+
+void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments) {
+  Wait(Spawn(executable, arguments, -1));
+}

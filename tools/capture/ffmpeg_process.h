@@ -1,0 +1,35 @@
+// ffmpeg as a child process, started from an argument vector (never
+// through a shell, so file names are taken as they are). Errors throw
+// std::runtime_error.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The ffmpeg executable on PATH, if there is one.
+std::optional<std::string> FindFfmpeg();
+
+// ffmpeg reading raw input from a pipe on its standard input.
+class FfmpegPipe {
+ public:
+  FfmpegPipe(const std::string& executable, const std::vector<std::string>& arguments);
+  ~FfmpegPipe();  // kills an ffmpeg not yet finished
+  FfmpegPipe(const FfmpegPipe&) = delete;
+  FfmpegPipe& operator=(const FfmpegPipe&) = delete;
+
+  void Write(const void* bytes, std::size_t size);
+  // Closes the pipe and waits for ffmpeg to end; throws unless it ended
+  // with code 0.
+  void Finish();
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+// Runs ffmpeg to its end; throws unless it ended with code 0.
+void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments);
