@@ -9,6 +9,7 @@
 #include "random.h"
 #include "runtime.h"
 #include "vector_math.h"
+#include "vertex_layouts.h"
 
 namespace {
 
@@ -17,26 +18,11 @@ constexpr int kStarsPerBatch = 256;
 constexpr int kBatches = kStarCount / kStarsPerBatch;
 constexpr int kSpriteSize = 32;
 
-// x, y, z, rhw, diffuse colour, u, v: the pre-transformed layout 0x144.
-struct SpriteVertex {
-  float x;
-  float y;
-  float z;
-  float rhw;
-  D3DCOLOR colour;
-  float u;
-  float v;
-};
-static_assert(sizeof(SpriteVertex) == 28);
-
-constexpr DWORD kSpriteVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-static_assert(kSpriteVertexFormat == 0x144);
-
 // A square is the triangles (0, 1, 2) and (3, 4, 5). With flat shading each
 // takes its colour from its first vertex, so only vertices 0 and 3 ever get
 // a colour.
 constexpr int kVerticesPerSquare = 6;
-constexpr UINT kSquareBytes = kVerticesPerSquare * sizeof(SpriteVertex);
+constexpr UINT kSquareBytes = kVerticesPerSquare * sizeof(ColouredTexturedVertex);
 constexpr UINT kHalfBytes = kStarsPerBatch * kSquareBytes;
 constexpr UINT kBufferBytes = 2 * kHalfBytes;
 constexpr UINT kHalfVertices = kStarsPerBatch * kVerticesPerSquare;
@@ -94,10 +80,10 @@ GalaxyStar MakeStar() {
 
 // z, rhw and texture coordinates of every vertex; they survive every later
 // lock, as the per-frame locks neither discard nor overwrite them.
-void WriteConstantVertexFields(SpriteVertex* vertices) {
+void WriteConstantVertexFields(ColouredTexturedVertex* vertices) {
   for (int square = 0; square < 2 * kStarsPerBatch; ++square) {
     for (int corner = 0; corner < kVerticesPerSquare; ++corner) {
-      SpriteVertex& vertex = vertices[square * kVerticesPerSquare + corner];
+      ColouredTexturedVertex& vertex = vertices[square * kVerticesPerSquare + corner];
       vertex.z = 0.0f;
       vertex.rhw = 1.0f;
       vertex.u = kSquareU[corner];
@@ -172,7 +158,7 @@ void SetDrawStates(IDirect3DDevice8* device, IDirect3DTexture8* sprite) {
 
 // Projects one star into its square: the centre, and the corners 20000 / Z
 // pixels from it, turned by the sprite angle through two table lookups.
-void WriteSquare(SpriteVertex* square, const GalaxyStar& star, const Matrix4& m, const float* cosTable) {
+void WriteSquare(ColouredTexturedVertex* square, const GalaxyStar& star, const Matrix4& m, const float* cosTable) {
   const float X = (((m.m[0][0] * star.x) + (m.m[2][0] * star.z)) + (m.m[1][0] * star.y)) + m.m[3][0];
   const float Y = (((m.m[0][1] * star.x) + (m.m[2][1] * star.z)) + (m.m[1][1] * star.y)) + m.m[3][1];
   const float Z = (((m.m[0][2] * star.x) + (m.m[2][2] * star.z)) + (m.m[1][2] * star.y)) + m.m[3][2];
@@ -216,13 +202,13 @@ GalaxyEffect::~GalaxyEffect() {
 int GalaxyEffect::Init() {
   IDirect3DDevice8* device = AppState.device;
   if (UploadTexture(StarSprite, &spriteTexture, kSpriteSize, kSpriteSize, D3DFMT_R5G6B5) != 0) return -1;
-  if (device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_WRITEONLY, kSpriteVertexFormat, D3DPOOL_DEFAULT,
+  if (device->CreateVertexBuffer(kBufferBytes, D3DUSAGE_WRITEONLY, kColouredTexturedFvf, D3DPOOL_DEFAULT,
                                  &vertexBuffer) < 0)
     return -1;
 
   BYTE* data = nullptr;
   if (vertexBuffer->Lock(0, kBufferBytes, &data, D3DLOCK_DISCARD) != D3D_OK) return -1;
-  WriteConstantVertexFields(reinterpret_cast<SpriteVertex*>(data));
+  WriteConstantVertexFields(reinterpret_cast<ColouredTexturedVertex*>(data));
   vertexBuffer->Unlock();
 
   stars = static_cast<GalaxyStar*>(AllocateBlock(starCount * sizeof(GalaxyStar)));
@@ -239,8 +225,8 @@ void GalaxyEffect::Render() {
   const Matrix4 transform = BuildStarTransform(rotation);
 
   SetDrawStates(device, spriteTexture);
-  device->SetStreamSource(0, vertexBuffer, sizeof(SpriteVertex));
-  device->SetVertexShader(kSpriteVertexFormat);
+  device->SetStreamSource(0, vertexBuffer, sizeof(ColouredTexturedVertex));
+  device->SetVertexShader(kColouredTexturedFvf);
 
   // Consecutive batches use different halves, so no batch locks the half
   // the batch just before it handed to DrawPrimitive; the flagless lock
@@ -250,8 +236,8 @@ void GalaxyEffect::Render() {
     GalaxyStar* batchStars = stars + batch * kStarsPerBatch;
     BYTE* data = nullptr;
     // Nothing is written through a failed lock, and that batch is not drawn.
-    SpriteVertex* squares = vertexBuffer->Lock(half * kHalfBytes, kHalfBytes, &data, 0) == D3D_OK
-                                ? reinterpret_cast<SpriteVertex*>(data)
+    ColouredTexturedVertex* squares = vertexBuffer->Lock(half * kHalfBytes, kHalfBytes, &data, 0) == D3D_OK
+                                ? reinterpret_cast<ColouredTexturedVertex*>(data)
                                 : nullptr;
     for (int n = 0; n < kStarsPerBatch; ++n) {
       GalaxyStar& star = batchStars[n];

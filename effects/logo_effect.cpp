@@ -7,6 +7,7 @@
 #include "display.h"
 #include "frame_clock.h"
 #include "runtime.h"
+#include "vertex_layouts.h"
 
 namespace {
 
@@ -24,35 +25,17 @@ constexpr float kSlideInEnd = 2.0f;
 constexpr float kHoldEnd = 5.0f;
 constexpr float kLineDuration = 6.0f;
 
-constexpr DWORD kLogoFvf = D3DFVF_XYZRHW | D3DFVF_TEX1;
-constexpr DWORD kBandFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
-constexpr DWORD kCreditFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-struct LogoVertex {
-  float x, y, z, rhw, u, v;
-};
-struct BandVertex {
-  float x, y, z, rhw;
-  D3DCOLOR colour;
-};
-struct CreditVertex {
-  float x, y, z, rhw;
-  D3DCOLOR colour;
-  float u, v;
-};
-static_assert(sizeof(LogoVertex) == 24 && sizeof(BandVertex) == 20 && sizeof(CreditVertex) == 28);
-
 // The logo's two parts, one texel to one pixel with no half-texel offset:
 // texture rows 0-63 at x 16-272, the right 24 columns (and 8 empty ones)
 // from rows 64-127 at x 272-304.
-constexpr LogoVertex kLogoQuads[8] = {
+constexpr TexturedVertex kLogoQuads[8] = {
     {16, 400, 0, 1, 0, 0},         {272, 400, 0, 1, 1, 0},      {16, 464, 0, 1, 0, 0.25f},
     {272, 464, 0, 1, 1, 0.25f},    {272, 400, 0, 1, 0, 0.25f},  {304, 400, 0, 1, 0.125f, 0.25f},
     {272, 464, 0, 1, 0, 0.5f},     {304, 464, 0, 1, 0.125f, 0.5f},
 };
 
 constexpr D3DCOLOR kBandColour = 0xA0000000;  // black at alpha 160
-constexpr BandVertex kBand[4] = {
+constexpr ColouredVertex kBand[4] = {
     {0, 424, 0, 1, kBandColour},
     {640, 424, 0, 1, kBandColour},
     {0, 456, 0, 1, kBandColour},
@@ -129,15 +112,15 @@ int LogoEffect::Init() {
 
   RasteriseCredits();
 
-  if (MakeVertexBuffer(&logoQuads, sizeof kLogoQuads, kLogoFvf,
+  if (MakeVertexBuffer(&logoQuads, sizeof kLogoQuads, kTexturedFvf,
                        [](BYTE* data) { std::memcpy(data, kLogoQuads, sizeof kLogoQuads); }) != 0)
     return -1;
-  if (MakeVertexBuffer(&band, sizeof kBand, kBandFvf,
+  if (MakeVertexBuffer(&band, sizeof kBand, kColouredFvf,
                        [](BYTE* data) { std::memcpy(data, kBand, sizeof kBand); }) != 0)
     return -1;
   // Only y, z and rhw: x, colour, u and v are written as the lines run.
-  if (MakeVertexBuffer(&creditQuad, 4 * sizeof(CreditVertex), kCreditFvf, [](BYTE* data) {
-        auto* vertices = reinterpret_cast<CreditVertex*>(data);
+  if (MakeVertexBuffer(&creditQuad, 4 * sizeof(ColouredTexturedVertex), kColouredTexturedFvf, [](BYTE* data) {
+        auto* vertices = reinterpret_cast<ColouredTexturedVertex*>(data);
         for (int i = 0; i < 4; ++i) {
           vertices[i].y = i < 2 ? kCreditTop : kCreditBottom;
           vertices[i].z = 0;
@@ -187,8 +170,8 @@ void LogoEffect::Render() {
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 
   // Untextured, the band shows its vertex colour.
-  device->SetVertexShader(kBandFvf);
-  device->SetStreamSource(0, band, sizeof(BandVertex));
+  device->SetVertexShader(kColouredFvf);
+  device->SetStreamSource(0, band, sizeof(ColouredVertex));
   device->SetTexture(0, nullptr);
   device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 
@@ -202,8 +185,8 @@ void LogoEffect::Render() {
   device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
   device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
   device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
-  device->SetVertexShader(kLogoFvf);
-  device->SetStreamSource(0, logoQuads, sizeof(LogoVertex));
+  device->SetVertexShader(kTexturedFvf);
+  device->SetStreamSource(0, logoQuads, sizeof(TexturedVertex));
   device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
   device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 2);
 
@@ -222,7 +205,7 @@ void LogoEffect::Render() {
 void LogoEffect::AnimateCredits() {
   BYTE* data = nullptr;
   if (creditQuad->Lock(0, 0, &data, 0) >= 0) {
-    auto* quad = reinterpret_cast<CreditVertex*>(data);
+    auto* quad = reinterpret_cast<ColouredTexturedVertex*>(data);
     creditTime = creditTime + FrameClock::Step();
     if (creditTime >= kLineDuration) {
       creditIndex = (creditIndex + 1) % 4;
@@ -265,7 +248,7 @@ void LogoEffect::AnimateCredits() {
   }
 
   IDirect3DDevice8* device = AppState.device;
-  device->SetVertexShader(kCreditFvf);
-  device->SetStreamSource(0, creditQuad, sizeof(CreditVertex));
+  device->SetVertexShader(kColouredTexturedFvf);
+  device->SetStreamSource(0, creditQuad, sizeof(ColouredTexturedVertex));
   device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 }

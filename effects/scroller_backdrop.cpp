@@ -16,8 +16,7 @@ constexpr int kTileRows = 12;
 constexpr int kTileColumns = 20;
 constexpr int kTileCount = kTileRows * kTileColumns;
 
-constexpr DWORD kTileVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
-static_assert(kTileVertexFormat == 0x044);
+static_assert(kColouredFvf == 0x044);
 
 // Black with alpha 160: a covered pixel keeps 95/255 of its colour. Every
 // tile lies at depth 0.5, which the cleared depth of 1.0 differs from.
@@ -50,7 +49,7 @@ void ScrollerEffect::InitBackdrop() {
       float m = ((static_cast<float>(rand15()) / 32767.0f) + 0.1f) * 2.0f;
       m = (rand15() & 1) ? m + 0.5f : -0.5f - m;
       tile->speed = m * kStepsPerRadian;
-      for (TileVertex& vertex : tile->vertices) {
+      for (ColouredVertex& vertex : tile->vertices) {
         vertex.z = kTileDepth;
         vertex.rhw = 1.0f;
         vertex.colour = kTileColour;
@@ -69,7 +68,7 @@ void ScrollerEffect::DrawBackdrop() {
   device->SetRenderState(D3DRS_ZFUNC, D3DCMP_NOTEQUAL);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  device->SetVertexShader(kTileVertexFormat);
+  device->SetVertexShader(kColouredFvf);
 
   const float t = FrameClock::Step();
   for (int n = 0; n < kTileCount; ++n) {
@@ -101,7 +100,7 @@ void ScrollerEffect::DrawBackdrop() {
     tile.vertices[2].y = y + hh;
     tile.vertices[3].x = x + hw;
     tile.vertices[3].y = y + hh;
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, tile.vertices, sizeof(TileVertex));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, tile.vertices, sizeof(ColouredVertex));
   }
 
   device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);

@@ -27,30 +27,7 @@
 #include <d3d8.h>
 
 #include "cosine_table.h"
-
-// x, y, z, rhw, diffuse colour, u, v: the pre-transformed textured layout
-// XYZRHW | DIFFUSE | TEX1.
-struct LineVertex {
-  float x;
-  float y;
-  float z;
-  float rhw;
-  D3DCOLOR colour;
-  float u;
-  float v;
-};
-static_assert(sizeof(LineVertex) == 28);
-
-// x, y, z, rhw, diffuse colour: the pre-transformed untextured layout
-// XYZRHW | DIFFUSE.
-struct TileVertex {
-  float x;
-  float y;
-  float z;
-  float rhw;
-  D3DCOLOR colour;
-};
-static_assert(sizeof(TileVertex) == 20);
+#include "vertex_layouts.h"
 
 // One line of the laid-out text, in a memory block of its own.
 struct ScrollLine {
@@ -68,7 +45,7 @@ struct ScrollLine {
   float y;
   // Triangle-strip order: top-left, top-right, bottom-left, bottom-right;
   // drawn straight from here with a stride of 28 bytes.
-  LineVertex vertices[4];
+  ColouredTexturedVertex vertices[4];
   ScrollLine* next;
 };
 
@@ -83,7 +60,7 @@ struct BackdropTile {
   // Signed, in steps per second.
   float speed;
   // Triangle-strip order as for a line; z 0.5, rhw 1, colour 0xA0000000.
-  TileVertex vertices[4];
+  ColouredVertex vertices[4];
 };
 
 class ScrollerEffect {

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr DWORD kLineVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-static_assert(kLineVertexFormat == 0x144);
-
 constexpr float kPixelsPerSecond = 10.0f;
 constexpr float kLineSpacing = 16.0f;
 // A line is recycled once its y falls below this.
@@ -133,7 +130,7 @@ void ScrollerEffect::Render() {
   device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-  device->SetVertexShader(kLineVertexFormat);
+  device->SetVertexShader(kColouredTexturedFvf);
 
   const float distance = FrameClock::Step() * kPixelsPerSecond;
   for (ScrollLine* line = topLine; line->active; line = line->next) {
@@ -149,7 +146,7 @@ void ScrollerEffect::Render() {
     line->vertices[2].y = bottom;
     line->vertices[3].y = bottom;
     SetFade(line);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, line->vertices, sizeof(LineVertex));
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, line->vertices, sizeof(ColouredTexturedVertex));
   }
 
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);

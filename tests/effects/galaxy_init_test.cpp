@@ -35,10 +35,10 @@ TEST_F(GalaxyTest, InitWritesTheConstantVertexFieldsOfEverySquare) {
   ASSERT_EQ(galaxy->Init(), 0);
   const float u[kVerticesPerSquare] = {0, 1, 0, 1, 1, 0};
   const float v[kVerticesPerSquare] = {0, 0, 1, 0, 1, 1};
-  const std::vector<GalaxyVertex> vertices = Vertices();
+  const std::vector<ColouredTexturedVertex> vertices = Vertices();
   for (int square = 0; square < kSquares; ++square) {
     for (int corner = 0; corner < kVerticesPerSquare; ++corner) {
-      const GalaxyVertex& vertex = vertices[square * kVerticesPerSquare + corner];
+      const ColouredTexturedVertex& vertex = vertices[square * kVerticesPerSquare + corner];
       ASSERT_EQ(vertex.z, 0.0f) << square;
       ASSERT_EQ(vertex.rhw, 1.0f) << square;
       ASSERT_EQ(vertex.u, u[corner]) << square << "," << corner;

@@ -15,8 +15,8 @@ struct Projected {
   float depth;
 };
 
-Projected ProjectedSquare(const std::vector<GalaxyVertex>& vertices, int square) {
-  const GalaxyVertex* v = &vertices[square * kVerticesPerSquare];
+Projected ProjectedSquare(const std::vector<ColouredTexturedVertex>& vertices, int square) {
+  const ColouredTexturedVertex* v = &vertices[square * kVerticesPerSquare];
   const float cx = (v[0].x + v[4].x) / 2;
   const float cy = (v[0].y + v[4].y) / 2;
   const float h = v[0].x - cx;
@@ -41,7 +41,7 @@ TEST_F(GalaxyTest, ProjectsTheCentreLeftOfTheMiddleAndTheNearRimLarge) {
   PlaceStar(&stars[0], 0, 0, 0, 0);
   PlaceStar(&stars[1], 0, -750, 0, 0);
   galaxy->Render();  // rotation 0: the clock has not ticked, the step is 0
-  const std::vector<GalaxyVertex> vertices = Vertices();
+  const std::vector<ColouredTexturedVertex> vertices = Vertices();
 
   const Projected centre = ProjectedSquare(vertices, 0);
   EXPECT_NEAR(centre.cx, 128, 1);
@@ -64,11 +64,11 @@ TEST_F(GalaxyTest, SpriteAngleIndexesTheTableModulo2048) {
     PlaceStar(&stars[2 * p + 1], 10, 20, 5, pairs[p][1]);
   }
   galaxy->Render();
-  const std::vector<GalaxyVertex> vertices = Vertices();
+  const std::vector<ColouredTexturedVertex> vertices = Vertices();
   for (int p = 0; p < kPairs; ++p) {
     for (int corner = 0; corner < kVerticesPerSquare; ++corner) {
-      const GalaxyVertex& a = vertices[2 * p * kVerticesPerSquare + corner];
-      const GalaxyVertex& b = vertices[(2 * p + 1) * kVerticesPerSquare + corner];
+      const ColouredTexturedVertex& a = vertices[2 * p * kVerticesPerSquare + corner];
+      const ColouredTexturedVertex& b = vertices[(2 * p + 1) * kVerticesPerSquare + corner];
       EXPECT_EQ(a.x, b.x) << pairs[p][0] << " corner " << corner;
       EXPECT_EQ(a.y, b.y) << pairs[p][0] << " corner " << corner;
     }
@@ -82,9 +82,9 @@ TEST_F(GalaxyTest, SpriteAngleIndexesTheTableModulo2048) {
 TEST_F(GalaxyTest, AFrameWithAStepOfZeroMovesNothing) {
   InitAndStartClock();
   FrameAfter(kFrameUnits);
-  const std::vector<GalaxyVertex> moving = Vertices();
+  const std::vector<ColouredTexturedVertex> moving = Vertices();
   FrameAfter(0);
-  const std::vector<GalaxyVertex> still = Vertices();
+  const std::vector<ColouredTexturedVertex> still = Vertices();
   for (int square = 0; square < kSquares; ++square) {
     const Projected before = ProjectedSquare(moving, square);
     const Projected after = ProjectedSquare(still, square);
@@ -105,14 +105,14 @@ TEST_F(GalaxyTest, ColoursOnlyTheFirstVertexOfEachTriangle) {
   constexpr D3DCOLOR kUntouched = 0x12345678;
   BYTE* data = nullptr;
   ASSERT_EQ(galaxy->vertexBuffer->Lock(0, 0, &data, 0), D3D_OK);
-  auto* marked = reinterpret_cast<GalaxyVertex*>(data);
+  auto* marked = reinterpret_cast<ColouredTexturedVertex*>(data);
   for (int i = 0; i < kSquares * kVerticesPerSquare; ++i) marked[i].colour = kUntouched;
   galaxy->vertexBuffer->Unlock();
-  const std::vector<GalaxyVertex> before = Vertices();
+  const std::vector<ColouredTexturedVertex> before = Vertices();
 
   FrameAfter(kFrameUnits);
   FrameAfter(kFrameUnits);
-  const std::vector<GalaxyVertex> after = Vertices();
+  const std::vector<ColouredTexturedVertex> after = Vertices();
   for (int square = 0; square < kSquares; ++square) {
     // Half 0 was last filled by batch 2 (stars 512-767), half 1 by batch 1.
     const int star = square < 256 ? square + 512 : square;
@@ -143,7 +143,7 @@ TEST_F(GalaxyTest, ABatchWhoseLockFailsIsNeitherWrittenNorDrawn) {
   const GalaxyStar last = galaxy->stars[767];
   offline::ScriptFailure(offline::Call::VertexBufferLock, 3);
   FrameAfter(kFrameUnits);
-  const std::vector<GalaxyVertex> vertices = Vertices();
+  const std::vector<ColouredTexturedVertex> vertices = Vertices();
   EXPECT_EQ(vertices[0].colour, galaxy->stars[0].colour);
   EXPECT_EQ(vertices[256 * kVerticesPerSquare].colour, galaxy->stars[256].colour);
   EXPECT_NE(galaxy->stars[767].spriteAngle, last.spriteAngle);

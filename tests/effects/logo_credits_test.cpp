@@ -56,7 +56,7 @@ TEST_F(LogoCreditsTest, ALineEntersHalfBeyondTheRightEdgeTransparent) {
   EXPECT_EQ(quad[2].x, quad[0].x);
   EXPECT_EQ(quad[1].x, quad[0].x + w);
   EXPECT_EQ(quad[3].x, quad[1].x);
-  for (const CreditVertex& vertex : quad) EXPECT_EQ(vertex.colour, 0u);
+  for (const ColouredTexturedVertex& vertex : quad) EXPECT_EQ(vertex.colour, 0u);
   ExpectTextureWindowOf(1);
 }
 

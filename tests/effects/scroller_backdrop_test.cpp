@@ -8,7 +8,7 @@
 
 namespace {
 
-using Corners = std::array<TileVertex, 4>;
+using Corners = std::array<ColouredVertex, 4>;
 
 std::vector<Corners> AllCorners(const ScrollerEffect& scroller) {
   std::vector<Corners> corners;
@@ -32,7 +32,7 @@ TEST_F(ScrollerTest, TilesRestOnAGridOverTheTextWindow) {
     EXPECT_EQ(tiles[c.tile].baseY, c.y) << c.tile;
   }
   for (int n = 0; n < 240; ++n) {
-    for (const TileVertex& vertex : tiles[n].vertices) {
+    for (const ColouredVertex& vertex : tiles[n].vertices) {
       EXPECT_EQ(vertex.z, 0.5f);
       EXPECT_EQ(vertex.rhw, 1.0f);
       EXPECT_EQ(vertex.colour, 0xA0000000u);
@@ -48,7 +48,7 @@ TEST_F(ScrollerTest, TilesWobbleAboutTheirRestingPlaces) {
     FrameAfter(2731);  // about 1/24 s
     for (int n = 0; n < 240; ++n) {
       const BackdropTile& tile = Scroller().tiles[n];
-      const TileVertex* v = tile.vertices;
+      const ColouredVertex* v = tile.vertices;
       ASSERT_EQ(v[0].x, v[2].x);
       ASSERT_EQ(v[1].x, v[3].x);
       ASSERT_EQ(v[0].y, v[1].y);
