@@ -2,6 +2,7 @@
 // no window manager.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -60,6 +61,16 @@ TEST_F(IntroUnderX, ClosingTheWindowEndsIt) {
   const std::optional<int> code = intro->WaitForExit(2.0);
   ASSERT_TRUE(code) << "still running two seconds after the close request";
   EXPECT_EQ(*code, 0) << intro->Stderr();
+}
+
+TEST_F(IntroUnderX, InterruptAndTerminateEndItTheOrderlyWay) {
+  intro->Signal(SIGINT);
+  EXPECT_EQ(intro->WaitForExit(2.0), 0) << intro->Stderr();
+  // Once more with SIGTERM, on a second run.
+  ChildProcess again({VELKARION_EXECUTABLE}, IntroEnvironment(session.DisplayName(), audioFile));
+  ASSERT_TRUE(session.WaitForWindow("Velkarion", 10.0));
+  again.Signal(SIGTERM);
+  EXPECT_EQ(again.WaitForExit(2.0), 0) << again.Stderr();
 }
 
 TEST_F(IntroUnderX, FillsTheScreenWithItsPicture) {

@@ -165,6 +165,10 @@ std::optional<int> ChildProcess::WaitForExit(double seconds) {
   return std::nullopt;
 }
 
+void ChildProcess::Signal(int signal) {
+  if (pid > 0 && !reaped) kill(pid, signal);
+}
+
 std::string ChildProcess::Stderr() const {
   std::ifstream in(stderrPath);
   std::stringstream text;

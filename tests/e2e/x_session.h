@@ -47,6 +47,7 @@ class ChildProcess {
   // The exit code, or nothing if it has not ended within `seconds`.
   std::optional<int> WaitForExit(double seconds);
   std::string Stderr() const;
+  void Signal(int signal);
 
  private:
   pid_t pid = -1;
