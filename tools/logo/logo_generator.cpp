@@ -6,14 +6,15 @@
 // in the alpha channel; the colour channels are filled everywhere (outside
 // the glow they hold the glow's colour), so filtering never pulls in black.
 // Run it by hand; the build lays the committed PNG out into the texture.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "letter_shapes.h"
+#include "png_image.h"
 
 namespace {
 
@@ -70,11 +71,11 @@ Sample SampleAt(const std::vector<Shape>& word, double x, double y) {
   return {{kGlow.r * glow, kGlow.g * glow, kGlow.b * glow}, glow};
 }
 
-png_byte ToByte(double value) { return static_cast<png_byte>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
+std::uint8_t ToByte(double value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
 
-std::vector<png_byte> DrawLogo() {
+std::vector<std::uint8_t> DrawLogo() {
   const std::vector<Shape> word = WordShapes(kWidth / 2.0, kCapTop, kCapHeight);
-  std::vector<png_byte> pixels(kWidth * kHeight * 4);
+  std::vector<std::uint8_t> pixels(kWidth * kHeight * 4);
   for (int row = 0; row < kHeight; ++row) {
     for (int column = 0; column < kWidth; ++column) {
       Colour sum = {0, 0, 0};
@@ -88,7 +89,7 @@ std::vector<png_byte> DrawLogo() {
         }
       // Unpremultiplied colour; where nothing shows, the glow's colour.
       const Colour colour = alpha > 0 ? Colour{sum.r / alpha, sum.g / alpha, sum.b / alpha} : kGlow;
-      png_byte* pixel = &pixels[(row * kWidth + column) * 4];
+      std::uint8_t* pixel = &pixels[(row * kWidth + column) * 4];
       pixel[0] = ToByte(colour.r);
       pixel[1] = ToByte(colour.g);
       pixel[2] = ToByte(colour.b);
@@ -105,14 +106,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: logo_generator <output.png>\n");
     return 2;
   }
-  const std::vector<png_byte> pixels = DrawLogo();
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, argv[1], 0, pixels.data(), kWidth * 4, nullptr)) {
-    std::fprintf(stderr, "logo_generator: %s\n", image.message);
+  try {
+    WritePng(argv[1], kWidth, kHeight, PngFormat::kRgba, DrawLogo());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "logo_generator: %s\n", error.what());
     return 1;
   }
   return 0;

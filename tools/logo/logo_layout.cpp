@@ -5,11 +5,15 @@
 // rows 64-127 hold its right 24 columns in columns 0-23; every other texel
 // is zero. Fails when the PNG is not 280 x 64, so a wrong asset cannot
 // give the texture a torn logo.
-#include <png.h>
-
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <utility>
 #include <vector>
+
+#include "png_image.h"
 
 namespace {
 
@@ -25,29 +29,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: logo_layout <logo.png> <output.bgra>\n");
     return 2;
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, argv[1])) {
-    std::fprintf(stderr, "logo_layout: %s: %s\n", argv[1], image.message);
+  std::vector<std::uint8_t> logo;
+  try {
+    logo = ReadPng(argv[1], kLogoWidth, kLogoHeight, PngFormat::kRgba);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "logo_layout: %s\n", error.what());
     return 1;
   }
-  if (image.width != kLogoWidth || image.height != kLogoHeight) {
-    std::fprintf(stderr, "logo_layout: %s is %ux%u, expected %ux%u\n", argv[1], image.width, image.height,
-                 kLogoWidth, kLogoHeight);
-    png_image_free(&image);
-    return 1;
-  }
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<png_byte> logo(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, logo.data(), 0, nullptr)) {
-    std::fprintf(stderr, "logo_layout: %s: %s\n", argv[1], image.message);
-    return 1;
-  }
+  // The texture wants blue, green, red, alpha.
+  for (std::size_t i = 0; i < logo.size(); i += kTexel) std::swap(logo[i], logo[i + 2]);
 
-  std::vector<png_byte> texture(kTextureSize * kTextureSize * kTexel);
+  std::vector<std::uint8_t> texture(kTextureSize * kTextureSize * kTexel);
   const unsigned rightColumns = kLogoWidth - kTextureSize;
   for (unsigned row = 0; row < kLogoHeight; ++row) {
-    const png_byte* source = &logo[row * kLogoWidth * kTexel];
+    const std::uint8_t* source = &logo[row * kLogoWidth * kTexel];
     std::memcpy(&texture[row * kTextureSize * kTexel], source, kTextureSize * kTexel);
     std::memcpy(&texture[(kLogoHeight + row) * kTextureSize * kTexel], source + kTextureSize * kTexel,
                 rightColumns * kTexel);

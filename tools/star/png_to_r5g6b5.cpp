@@ -4,15 +4,17 @@
 // (red in bits 15-11, green 10-5, blue 4-0), every channel rounded to
 // nearest. Fails when the image is not width x height, so a wrong asset
 // cannot give the texture upload a short array.
-#include <png.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
+
+#include "png_image.h"
 
 namespace {
 
-unsigned ToBits(png_byte channel, unsigned maximum) { return (channel * maximum + 127) / 255; }
+unsigned ToBits(std::uint8_t channel, unsigned maximum) { return (channel * maximum + 127) / 255; }
 
 }  // namespace
 
@@ -24,22 +26,11 @@ int main(int argc, char** argv) {
   const unsigned width = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
   const unsigned height = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, argv[1])) {
-    std::fprintf(stderr, "png_to_r5g6b5: %s: %s\n", argv[1], image.message);
-    return 1;
-  }
-  if (image.width != width || image.height != height) {
-    std::fprintf(stderr, "png_to_r5g6b5: %s is %ux%u, expected %ux%u\n", argv[1], image.width, image.height, width,
-                 height);
-    png_image_free(&image);
-    return 1;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    std::fprintf(stderr, "png_to_r5g6b5: %s: %s\n", argv[1], image.message);
+  std::vector<std::uint8_t> rgb;
+  try {
+    rgb = ReadPng(argv[1], width, height, PngFormat::kRgb);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "png_to_r5g6b5: %s\n", error.what());
     return 1;
   }
 

@@ -5,12 +5,14 @@
 // diagonals and a tiny bright core. Spikes fade towards their tips so the
 // additively blended, spinning sprites glow at the centre and twinkle at
 // the edges. Run it by hand; the build only converts the committed PNG.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <vector>
+
+#include "png_image.h"
 
 namespace {
 
@@ -55,8 +57,8 @@ double FigureAt(double x, double y) {
   return std::min(value, 1.0);
 }
 
-std::vector<png_byte> DrawSprite() {
-  std::vector<png_byte> pixels(kSize * kSize);
+std::vector<std::uint8_t> DrawSprite() {
+  std::vector<std::uint8_t> pixels(kSize * kSize);
   for (int row = 0; row < kSize; ++row) {
     for (int column = 0; column < kSize; ++column) {
       double sum = 0;
@@ -64,7 +66,7 @@ std::vector<png_byte> DrawSprite() {
         for (int sx = 0; sx < kSubsamples; ++sx)
           sum += FigureAt(column + (sx + 0.5) / kSubsamples, row + (sy + 0.5) / kSubsamples);
       const double coverage = sum / (kSubsamples * kSubsamples);
-      pixels[row * kSize + column] = static_cast<png_byte>(std::lround(coverage * 255));
+      pixels[row * kSize + column] = static_cast<std::uint8_t>(std::lround(coverage * 255));
     }
   }
   return pixels;
@@ -77,14 +79,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: star_generator <output.png>\n");
     return 2;
   }
-  const std::vector<png_byte> pixels = DrawSprite();
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kSize;
-  image.height = kSize;
-  image.format = PNG_FORMAT_GRAY;
-  if (!png_image_write_to_file(&image, argv[1], 0, pixels.data(), kSize, nullptr)) {
-    std::fprintf(stderr, "star_generator: %s\n", image.message);
+  try {
+    WritePng(argv[1], kSize, kSize, PngFormat::kGrey, DrawSprite());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "star_generator: %s\n", error.what());
     return 1;
   }
   return 0;
