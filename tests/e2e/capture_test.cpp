@@ -1,7 +1,6 @@
 // velkarion-capture, run as a user runs it: frames, soundtrack, video and
 // the refusals of bad command lines.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "png_image.h"
 #include "x_session.h"
 
 namespace {
@@ -40,29 +40,17 @@ std::vector<unsigned char> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A frame as the capture wrote it, 640 x 480 RGB (ReadPng throws on any
+// other size).
 struct Picture {
-  unsigned width = 0;
-  unsigned height = 0;
-  std::vector<png_byte> rgb;
+  std::vector<std::uint8_t> rgb;
   std::uint32_t Pixel(unsigned x, unsigned y) const {
-    const png_byte* p = &rgb[(y * width + x) * 3];
+    const std::uint8_t* p = &rgb[(y * 640 + x) * 3];
     return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
   }
 };
 
-Picture ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-    picture.width = image.width;
-    picture.height = image.height;
-  }
-  return picture;
-}
+Picture ReadFrame(const fs::path& path) { return {ReadPng(path.string(), 640, 480, PngFormat::kRgb)}; }
 
 std::uint32_t LittleEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
@@ -99,9 +87,8 @@ TEST_F(Capture, ShortCaptureWritesItsFramesAsPictures) {
                                              "frame-000003.png", "frame-000004.png"};
   ASSERT_EQ(Names(work / "frames"), expected);
   for (const std::string& name : expected) {
-    const Picture picture = ReadPng(work / "frames" / name);
-    ASSERT_EQ(picture.width, 640u) << name;
-    ASSERT_EQ(picture.height, 480u) << name;
+    Picture picture;
+    ASSERT_NO_THROW(picture = ReadFrame(work / "frames" / name)) << name;
     // The top-right corner is clear of every effect; the logo sits at the
     // bottom left.
     EXPECT_EQ(picture.Pixel(639, 0), kBackground) << name;
