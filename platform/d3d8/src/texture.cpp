@@ -1,6 +1,5 @@
 #include "texture.h"
 
-#include <algorithm>
 
 #include "device.h"
 #include "offline_script.h"
@@ -23,8 +22,10 @@ Texture::Texture(Device* device, UINT width, UINT height, D3DFORMAT format, D3DP
   desc_.Size = FormatInfo(format).compressed ? RowBytes(format, width) * RowCount(format, height)
                                              : pitch_ * RowCount(format, height);
   bits_.assign(static_cast<std::size_t>(pitch_) * RowCount(format, height), 0);
-  widened_.assign(static_cast<std::size_t>(width + 1) * (height + 1), 0);
-  Widen();
+  if (FormatInfo(format).sampleable) {
+    cache_ = std::make_unique<TexelCache>(format, static_cast<int>(width), static_cast<int>(height));
+    cache_->Update(bits_.data(), pitch_);
+  }
   device_->Register(this);
 }
 
@@ -102,41 +103,14 @@ HRESULT Texture::UnlockRect(UINT level) {
   locked_ = false;
   if (!lockedReadOnly_) {
     if (device_) device_->FinishDrawsReading(this);
-    Widen();
+    if (cache_) cache_->Update(bits_.data(), pitch_);
   }
   return D3D_OK;
 }
 
-bool Texture::Sampleable() const { return FormatInfo(desc_.Format).sampleable; }
+bool Texture::Sampleable() const { return cache_ != nullptr; }
 
-TextureView Texture::View() const {
-  return {widened_.data(), static_cast<int>(desc_.Width), static_cast<int>(desc_.Height),
-          static_cast<int>(desc_.Width + 1), colourBox_, alphaBox_};
-}
-
-void Texture::Widen() {
-  const TexelFormatInfo info = FormatInfo(desc_.Format);
-  if (!info.sampleable) return;
-  const int width = static_cast<int>(desc_.Width);
-  const int height = static_cast<int>(desc_.Height);
-  const int stride = width + 1;
-  colourBox_ = alphaBox_ = {width, height, -1, -1};
-  const auto include = [](TexelBox& box, int x, int y) {
-    box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
-  };
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* source = bits_.data() + static_cast<std::size_t>(y) * pitch_;
-    std::uint32_t* row = widened_.data() + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t texel = WidenTexel(desc_.Format, source + x * info.bytesPerTexel);
-      row[x] = texel;
-      if (texel & 0x00FFFFFFu) include(colourBox_, x, y);
-      if (texel & 0xFF000000u) include(alphaBox_, x, y);
-    }
-    row[width] = row[0];
-  }
-  std::copy(widened_.begin(), widened_.begin() + stride, widened_.begin() + static_cast<std::ptrdiff_t>(height) * stride);
-}
+TextureView Texture::View() const { return cache_ ? cache_->View() : TextureView{}; }
 
 Surface::Surface(Texture* container) : container_(container) { container_->AddRef(); }
 

@@ -2,17 +2,19 @@
 // describes that level.
 //
 // The level's bytes are kept in the texture's own format, rows `pitch`
-// bytes apart, exactly as LockRect hands them out. UnlockRect widens them
-// into the sampling copy that the rasteriser reads (raster_types.h), after
-// every pending draw that reads the old copy has finished.
+// bytes apart, exactly as LockRect hands them out. UnlockRect brings the
+// copies the rasteriser samples up to date (texel_cache.h), after every
+// pending draw that reads the old ones has finished.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <d3d8.h>
 
 #include "raster/raster_types.h"
+#include "texel_cache.h"
 
 namespace platform::d3d8 {
 
@@ -39,16 +41,13 @@ class Texture final : public IDirect3DTexture8 {
 
  private:
   ~Texture() override;
-  void Widen();
 
   ULONG references_ = 1;
   Device* device_;
   D3DSURFACE_DESC desc_;
   UINT pitch_;
   std::vector<std::uint8_t> bits_;
-  std::vector<std::uint32_t> widened_;
-  TexelBox colourBox_;
-  TexelBox alphaBox_;
+  std::unique_ptr<TexelCache> cache_;  // none for compressed levels
   bool locked_ = false;
   bool lockedReadOnly_ = false;
 };

@@ -64,7 +64,7 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTa
                              kTexturing == Texturing::Linear)) {
     return;
   }
-  const Sampler<kTexturing> sample(s.texture);
+  const Sampler<kTexturing> sampler(s.texture);
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i uLanes = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(t.uDx));
   const __m256i vLanes = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(t.vDx));
@@ -121,7 +121,7 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTa
             whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)) : _mm256_maskload_epi32(pixels, inside);
         __m256i out;
         if constexpr (kTextured) {
-          const Wide16 texel = Modulate(sample(u, v), colour.channels);
+          const Wide16 texel = Modulate(sampler.Sample(sampler.Find(u, v)), colour.channels);
           if constexpr (kBlending == Blending::Alpha) {
             out = BlendByAlpha(texel, destination);
           } else if constexpr (kBlending == Blending::Add) {

@@ -80,7 +80,12 @@ enum class Texturing { None, Point, Linear };
 template <Texturing kTexturing>
 class Sampler {
  public:
-  explicit Sampler(const TextureView& texture) : texels_(texture.texels), stride_(texture.stride) {
+  struct Place {
+    __m256i u, v;  // clamped: u - 1/2 and v - 1/2 (linear) or the texel indices (point)
+  };
+
+  explicit Sampler(const TextureView& texture)
+      : texels_(texture.texels), footprints_(texture.footprints), stride_(texture.stride) {
     if constexpr (kTexturing == Texturing::None) return;
     widthShift_ = _mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(texture.width)));
     // Linear filtering clamps u - 1/2 to [0, (W - 1) << 16]: the texel
@@ -91,28 +96,35 @@ class Sampler {
     maxV_ = _mm256_set1_epi32(linear ? (texture.height - 1) << 16 : texture.height - 1);
   }
 
-  Wide16 operator()(__m256i u, __m256i v) const {
+  Place Find(__m256i u, __m256i v) const {
     const __m256i zero = _mm256_setzero_si256();
     if constexpr (kTexturing == Texturing::Point) {
-      const __m256i x = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), maxU_);
-      const __m256i y = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), zero), maxV_);
-      return Unpack(_mm256_i32gather_epi32(reinterpret_cast<const int*>(texels_), Index(x, y), 4));
+      return {_mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), maxU_),
+              _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), zero), maxV_)};
     } else {
       const __m256i half = _mm256_set1_epi32(kAttributeHalf);
-      const __m256i su = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(u, half), zero), maxU_);
-      const __m256i sv = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(v, half), zero), maxV_);
+      return {_mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(u, half), zero), maxU_),
+              _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(v, half), zero), maxV_)};
+    }
+  }
+
+  Wide16 Sample(const Place& p) const {
+    if constexpr (kTexturing == Texturing::Point) {
+      return Unpack(_mm256_i32gather_epi32(reinterpret_cast<const int*>(texels_), Index(p.u, p.v), 4));
+    } else {
       const __m256i mask = _mm256_set1_epi32(kFilterOne - 1);
-      const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(su, 16 - kFilterFractionBits), mask);
-      const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(sv, 16 - kFilterFractionBits), mask);
+      const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(p.u, 16 - kFilterFractionBits), mask);
+      const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(p.v, 16 - kFilterFractionBits), mask);
       const __m256i one = _mm256_set1_epi32(kFilterOne);
       // Byte weights (64 - fx, fx) four times; word weights (64 - fy, fy).
       const __m256i pairX = _mm256_or_si256(_mm256_sub_epi32(one, fx), _mm256_slli_epi32(fx, 8));
       Footprints f;
       f.wx = _mm256_or_si256(pairX, _mm256_slli_epi32(pairX, 16));
       f.wy = _mm256_or_si256(_mm256_sub_epi32(one, fy), _mm256_slli_epi32(fy, 16));
-      // Plain loads of each pixel's two texel pairs beat gathers here.
-      _mm256_store_si256(reinterpret_cast<__m256i*>(f.at), Index(_mm256_srli_epi32(su, 16), _mm256_srli_epi32(sv, 16)));
-      return {Filter(f, 0, 1, 4, 5), Filter(f, 2, 3, 6, 7)};
+      // Plain loads of each pixel's footprint beat gathers here.
+      _mm256_store_si256(reinterpret_cast<__m256i*>(f.at), _mm256_add_epi32(_mm256_sll_epi32(_mm256_srli_epi32(p.v, 16), widthShift_),
+                                                                            _mm256_srli_epi32(p.u, 16)));
+      return {_mm256_packus_epi32(Filter(f, 0, 4), Filter(f, 1, 5)), _mm256_packus_epi32(Filter(f, 2, 6), Filter(f, 3, 7))};
     }
   }
 
@@ -126,32 +138,26 @@ class Sampler {
     return _mm256_add_epi32(_mm256_add_epi32(_mm256_sll_epi32(y, widthShift_), y), x);
   }
 
-  static __m256i Pairs(const std::uint32_t* row, const Footprints& f, int a, int b, int c, int d) {
-    const auto pair = [row, &f](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + f.at[i])); };
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(pair(a), pair(b))),
-                                   _mm_unpacklo_epi64(pair(c), pair(d)), 1);
-  }
-
-  // Pixels a, b (low lane) and c, d (high lane), as 16-bit channels.
-  __m256i Filter(const Footprints& f, int a, int b, int c, int d) const {
-    // Texel pairs as (t00, t10) byte pairs per channel for the byte weights.
-    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6,
-                                                3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const __m256i top = _mm256_shuffle_epi8(Pairs(texels_, f, a, b, c, d), interleave);
-    const __m256i bottom = _mm256_shuffle_epi8(Pairs(texels_ + stride_, f, a, b, c, d), interleave);
-    const __m256i weightsX = _mm256_permutevar8x32_epi32(f.wx, _mm256_setr_epi32(a, a, b, b, c, c, d, d));
-    const __m256i h0 = _mm256_maddubs_epi16(top, weightsX);
-    const __m256i h1 = _mm256_maddubs_epi16(bottom, weightsX);
-    const __m256i round = _mm256_set1_epi32(1 << (2 * kFilterFractionBits - 1));
-    const auto vertical = [&](__m256i pairs, int p, int q) {
-      const __m256i weights = _mm256_permutevar8x32_epi32(f.wy, _mm256_setr_epi32(p, p, p, p, q, q, q, q));
-      return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, weights), round), 2 * kFilterFractionBits);
+  // Pixels p (low lane) and q (high lane), as 32-bit channels.
+  __m256i Filter(const Footprints& f, int p, int q) const {
+    const auto footprint = [&](int i) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(footprints_ + 4 * static_cast<std::size_t>(f.at[i])));
     };
-    return _mm256_packus_epi32(vertical(_mm256_unpacklo_epi16(h0, h1), a, c),
-                               vertical(_mm256_unpackhi_epi16(h0, h1), b, d));
+    const __m256i texels = _mm256_inserti128_si256(_mm256_castsi128_si256(footprint(p)), footprint(q), 1);
+    const __m256i pick = _mm256_setr_epi32(p, p, p, p, q, q, q, q);
+    // (top, bottom) sums of each channel, then paired for the word weights.
+    const __m256i rows = _mm256_maddubs_epi16(texels, _mm256_permutevar8x32_epi32(f.wx, pick));
+    const __m256i pairs = _mm256_shuffle_epi8(
+        rows, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10, 11, 4, 5,
+                               12, 13, 6, 7, 14, 15));
+    const __m256i round = _mm256_set1_epi32(1 << (2 * kFilterFractionBits - 1));
+    return _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_permutevar8x32_epi32(f.wy, pick)), round),
+        2 * kFilterFractionBits);
   }
 
   const std::uint32_t* texels_;
+  const std::uint32_t* footprints_;
   int stride_;
   __m128i widthShift_{};  // texel row r starts at (r << widthShift) + r
   __m256i maxU_{}, maxV_{};

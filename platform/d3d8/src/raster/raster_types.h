@@ -39,6 +39,10 @@ struct TexelBox {
 
 struct TextureView {
   const std::uint32_t* texels;
+  // For linear filtering, four words per texel (row-major, `width` a row):
+  // the texel and the one right of it, interleaved byte by byte, then the
+  // two below them alike.
+  const std::uint32_t* footprints;
   int width;
   int height;
   int stride;

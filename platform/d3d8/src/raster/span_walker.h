@@ -43,13 +43,13 @@ struct EdgeStepper {
     stepRemainder = step - stepColumns * denominator;
   }
 
+  // Without a branch: the carry comes as often as the slope says, which
+  // no predictor guesses.
   void Step() {
-    column += stepColumns;
     remainder -= stepRemainder;
-    if (remainder < 0) {
-      remainder += denominator;
-      ++column;
-    }
+    const std::int64_t carry = remainder >> 63;  // -1 when it went negative
+    remainder += denominator & carry;
+    column += stepColumns - carry;
   }
 };
 
@@ -61,22 +61,31 @@ struct Chain {
   const TriangleSetup* t;
   int corner;     // upper end of the current edge
   int direction;  // +1 or -1 around the outline
+  int end;        // lower end of the current edge
+  std::int64_t endY;
   EdgeStepper edge;
 
-  int Next(int c) const { return (c + direction + t->corners) % t->corners; }
+  int Next(int c) const {
+    c += direction;
+    return c < 0 ? c + t->corners : c == t->corners ? 0 : c;
+  }
 
   // Moves down to the edge serving `row` and starts it there. Each side
   // descends monotonically, and every row walked lies above the bottom
   // corner, so such an edge exists.
   void Seek(int row) {
     const std::int64_t y = row * kOne;
-    while (t->y[Next(corner)] <= y) corner = Next(corner);
-    const int end = Next(corner);
-    edge.Start(t->x[corner], t->y[corner], t->x[end], t->y[end], row);
+    end = Next(corner);
+    while (t->y[end] <= y) {
+      corner = end;
+      end = Next(corner);
+    }
+    endY = t->y[end];
+    edge.Start(t->x[corner], t->y[corner], t->x[end], endY, row);
   }
 
   void Step(int nextRow) {
-    if (t->y[Next(corner)] <= nextRow * kOne) {
+    if (endY <= nextRow * kOne) {
       Seek(nextRow);
     } else {
       edge.Step();
@@ -92,17 +101,20 @@ inline void WalkSpans(const TriangleSetup& t, int width, RowShare rows, Span&& s
   for (int c = 1; c < t.corners; ++c) {
     if (t.y[c] < t.y[top]) top = c;
   }
-  Chain right{&t, top, 1, {}};
-  Chain left{&t, top, -1, {}};
+  Chain right{&t, top, 1, 0, 0, {}};
+  Chain left{&t, top, -1, 0, 0, {}};
   right.Seek(t.rowBegin);
   left.Seek(t.rowBegin);
+  // Whose row it is, kept up to date without a division per row.
+  int owner = (t.rowBegin / kRowBlock) % rows.workers;
   for (int row = t.rowBegin;;) {
-    if (rows.Owns(row)) {
+    if (owner == rows.worker) {
       const int x0 = static_cast<int>(std::max<std::int64_t>(left.edge.column, 0));
       const int x1 = static_cast<int>(std::min<std::int64_t>(right.edge.column, width));
       if (x0 < x1) span(row, x0, x1);
     }
     if (++row == t.rowEnd) break;
+    if (row % kRowBlock == 0 && ++owner == rows.workers) owner = 0;
     left.Step(row);
     right.Step(row);
   }

@@ -26,8 +26,7 @@ class TexelBoxClip {
   // False when no pixel of the triangle can touch the box.
   bool Init(const TriangleSetup& t, const TextureView& texture, const TexelBox& box, bool linear) {
     if (box.x0 > box.x1) return false;
-    limits_ = 0;
-    rowTests_ = 0;
+    lowerLimits_ = upperLimits_ = rowTests_ = 0;
     AddAxis(t, static_cast<std::int32_t>(t.u), t.uDx, t.uDy, RangeOf(box.x0, box.x1, texture.width, linear));
     AddAxis(t, static_cast<std::int32_t>(t.v), t.vDx, t.vDy, RangeOf(box.y0, box.y1, texture.height, linear));
     return true;
@@ -43,15 +42,14 @@ class TexelBoxClip {
         return;
       }
     }
-    for (int i = 0; i < limits_; ++i) {
-      const Limit& l = limit_[i];
-      const double x = std::clamp(std::floor(l.c + l.d * y), -1e9, 1e9);
-      if (l.lower) {
-        *x0 = std::max(*x0, static_cast<int>(x) - 1);
-      } else {
-        *x1 = std::min(*x1, static_cast<int>(x) + 2);
-      }
-    }
+    // Branch-free: which limit cuts the span changes from row to row.
+    double first = *x0;
+    double end = *x1;
+    for (int i = 0; i < lowerLimits_; ++i) first = std::max(first, std::floor(lower_[i].c + lower_[i].d * y) - 1);
+    for (int i = 0; i < upperLimits_; ++i) end = std::min(end, std::floor(upper_[i].c + upper_[i].d * y) + 2);
+    first = std::min<double>(first, *x1);
+    *x0 = static_cast<int>(first);
+    *x1 = static_cast<int>(std::max(end, first));
   }
 
  private:
@@ -65,7 +63,6 @@ class TexelBoxClip {
   };
   struct Limit {  // the column c + d * y bounds the span from below or above
     double c, d;
-    bool lower;
   };
   struct RowTest {  // an axis constant along rows: whole rows in or out
     std::int64_t base, step;
@@ -93,14 +90,18 @@ class TexelBoxClip {
     const auto line = [&](std::int64_t threshold, bool lower) {
       const double c = t.referenceX + (static_cast<double>(threshold) - value + static_cast<double>(dy) * t.referenceY) *
                                           inverse;
-      limit_[limits_++] = {c, d, lower};
+      if (lower) {
+        lower_[lowerLimits_++] = {c, d};
+      } else {
+        upper_[upperLimits_++] = {c, d};
+      }
     };
     if (r.lowBounded) line(r.low, dx > 0);
     if (r.highBounded) line(r.high, dx < 0);
   }
 
-  Limit limit_[4];
-  int limits_ = 0;
+  Limit lower_[2], upper_[2];
+  int lowerLimits_ = 0, upperLimits_ = 0;
   RowTest rowTest_[2];
   int rowTests_ = 0;
 };
