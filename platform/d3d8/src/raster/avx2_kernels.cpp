@@ -142,7 +142,9 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTa
           }
         }
         out = _mm256_or_si256(out, opaque);
-        if (whole) {
+        if (!kDepth && x + 8 <= x1) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), out);
+        } else if (whole) {
           _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_blendv_epi8(destination, out, write));
         } else {
           _mm256_maskstore_epi32(pixels, write, out);

@@ -124,7 +124,7 @@ class Sampler {
       // Plain loads of each pixel's footprint beat gathers here.
       _mm256_store_si256(reinterpret_cast<__m256i*>(f.at), _mm256_add_epi32(_mm256_sll_epi32(_mm256_srli_epi32(p.v, 16), widthShift_),
                                                                             _mm256_srli_epi32(p.u, 16)));
-      return {_mm256_packus_epi32(Filter(f, 0, 4), Filter(f, 1, 5)), _mm256_packus_epi32(Filter(f, 2, 6), Filter(f, 3, 7))};
+      return {_mm256_packus_epi32(Filter<0>(f), Filter<1>(f)), _mm256_packus_epi32(Filter<2>(f), Filter<3>(f))};
     }
   }
 
@@ -138,22 +138,23 @@ class Sampler {
     return _mm256_add_epi32(_mm256_add_epi32(_mm256_sll_epi32(y, widthShift_), y), x);
   }
 
-  // Pixels p (low lane) and q (high lane), as 32-bit channels.
-  __m256i Filter(const Footprints& f, int p, int q) const {
+  // Pixels p (low lane) and p + 4 (high lane), as 32-bit channels. Their
+  // weights sit in lane p of each 128-bit half: an in-lane broadcast.
+  template <int p>
+  __m256i Filter(const Footprints& f) const {
     const auto footprint = [&](int i) {
       return _mm_loadu_si128(reinterpret_cast<const __m128i*>(footprints_ + 4 * static_cast<std::size_t>(f.at[i])));
     };
-    const __m256i texels = _mm256_inserti128_si256(_mm256_castsi128_si256(footprint(p)), footprint(q), 1);
-    const __m256i pick = _mm256_setr_epi32(p, p, p, p, q, q, q, q);
+    const __m256i texels = _mm256_inserti128_si256(_mm256_castsi128_si256(footprint(p)), footprint(p + 4), 1);
+    constexpr int kBroadcast = p * 0x55;
     // (top, bottom) sums of each channel, then paired for the word weights.
-    const __m256i rows = _mm256_maddubs_epi16(texels, _mm256_permutevar8x32_epi32(f.wx, pick));
+    const __m256i rows = _mm256_maddubs_epi16(texels, _mm256_shuffle_epi32(f.wx, kBroadcast));
     const __m256i pairs = _mm256_shuffle_epi8(
         rows, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10, 11, 4, 5,
                                12, 13, 6, 7, 14, 15));
     const __m256i round = _mm256_set1_epi32(1 << (2 * kFilterFractionBits - 1));
-    return _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_permutevar8x32_epi32(f.wy, pick)), round),
-        2 * kFilterFractionBits);
+    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(pairs, _mm256_shuffle_epi32(f.wy, kBroadcast)), round),
+                             2 * kFilterFractionBits);
   }
 
   const std::uint32_t* texels_;

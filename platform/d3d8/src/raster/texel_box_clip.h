@@ -27,6 +27,11 @@ class TexelBoxClip {
   bool Init(const TriangleSetup& t, const TextureView& texture, const TexelBox& box, bool linear) {
     if (box.x0 > box.x1) return false;
     lowerLimits_ = upperLimits_ = rowTests_ = 0;
+    // Lanes 0, 1 bound the span from below, 2, 3 from above; unused lanes
+    // sit far outside the screen.
+    c_[0] = c_[1] = -1e9;
+    c_[2] = c_[3] = 1e9;
+    d_[0] = d_[1] = d_[2] = d_[3] = 0;
     AddAxis(t, static_cast<std::int32_t>(t.u), t.uDx, t.uDy, RangeOf(box.x0, box.x1, texture.width, linear));
     AddAxis(t, static_cast<std::int32_t>(t.v), t.vDx, t.vDy, RangeOf(box.y0, box.y1, texture.height, linear));
     return true;
@@ -42,14 +47,18 @@ class TexelBoxClip {
         return;
       }
     }
-    // Branch-free: which limit cuts the span changes from row to row.
-    double first = *x0;
-    double end = *x1;
-    for (int i = 0; i < lowerLimits_; ++i) first = std::max(first, std::floor(lower_[i].c + lower_[i].d * y) - 1);
-    for (int i = 0; i < upperLimits_; ++i) end = std::min(end, std::floor(upper_[i].c + upper_[i].d * y) + 2);
-    first = std::min<double>(first, *x1);
-    *x0 = static_cast<int>(first);
-    *x1 = static_cast<int>(std::max(end, first));
+    // Branch-free: which line cuts the span changes from row to row.
+    const __m256d lines = _mm256_floor_pd(
+        _mm256_add_pd(_mm256_loadu_pd(c_), _mm256_mul_pd(_mm256_loadu_pd(d_), _mm256_set1_pd(y))));
+    const __m256d limits = _mm256_add_pd(lines, _mm256_setr_pd(-1, -1, 2, 2));
+    const __m128d lower = _mm256_castpd256_pd128(limits);
+    const __m128d upper = _mm256_extractf128_pd(limits, 1);
+    __m128d first = _mm_max_sd(_mm_max_sd(lower, _mm_unpackhi_pd(lower, lower)), _mm_set_sd(*x0));
+    __m128d end = _mm_min_sd(_mm_min_sd(upper, _mm_unpackhi_pd(upper, upper)), _mm_set_sd(*x1));
+    first = _mm_min_sd(first, _mm_set_sd(*x1));
+    end = _mm_max_sd(end, first);
+    *x0 = _mm_cvttsd_si32(first);
+    *x1 = _mm_cvttsd_si32(end);
   }
 
  private:
@@ -60,9 +69,6 @@ class TexelBoxClip {
   struct Range {
     bool lowBounded, highBounded;
     std::int64_t low, high;
-  };
-  struct Limit {  // the column c + d * y bounds the span from below or above
-    double c, d;
   };
   struct RowTest {  // an axis constant along rows: whole rows in or out
     std::int64_t base, step;
@@ -90,17 +96,17 @@ class TexelBoxClip {
     const auto line = [&](std::int64_t threshold, bool lower) {
       const double c = t.referenceX + (static_cast<double>(threshold) - value + static_cast<double>(dy) * t.referenceY) *
                                           inverse;
-      if (lower) {
-        lower_[lowerLimits_++] = {c, d};
-      } else {
-        upper_[upperLimits_++] = {c, d};
-      }
+      const int lane = lower ? lowerLimits_++ : 2 + upperLimits_++;
+      c_[lane] = c;
+      d_[lane] = d;
     };
     if (r.lowBounded) line(r.low, dx > 0);
     if (r.highBounded) line(r.high, dx < 0);
   }
 
-  Limit lower_[2], upper_[2];
+  // The column c + d * y of each line.
+  alignas(32) double c_[4];
+  alignas(32) double d_[4];
   int lowerLimits_ = 0, upperLimits_ = 0;
   RowTest rowTest_[2];
   int rowTests_ = 0;

@@ -57,6 +57,15 @@ std::uint32_t FixedValue(double value) {
 }
 
 void SetColourPlanes(const Geometry& g, const RasterVertex* v[3], bool flat, TriangleSetup* t) {
+  if (flat) {
+    // The plane of a constant: the same as PlaneOf gives, without the work.
+    for (int channel = 0; channel < 4; ++channel) {
+      t->colour[channel] = Channel(v[0]->diffuse, channel) << kAttributeFractionBits;
+      t->colourDx[channel] = t->colourDy[channel] = 0;
+    }
+    t->colourConstantAlongRows = true;
+    return;
+  }
   bool rowsConstant = true;
   for (int channel = 0; channel < 4; ++channel) {
     const double c0 = Channel(v[0]->diffuse, channel);
@@ -153,10 +162,14 @@ bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterV
   g.referenceY = t->referenceY;
 
   SetColourPlanes(g, v, state.flatShading, t);
-  const Plane pz = PlaneOf(g, v[0]->z, v[1]->z, v[2]->z);
-  t->z = static_cast<float>(pz.atReference);
-  t->zDx = static_cast<float>(pz.dx);
-  t->zDy = static_cast<float>(pz.dy);
+  if (state.depthTest) {
+    const Plane pz = PlaneOf(g, v[0]->z, v[1]->z, v[2]->z);
+    t->z = static_cast<float>(pz.atReference);
+    t->zDx = static_cast<float>(pz.dx);
+    t->zDy = static_cast<float>(pz.dy);
+  } else {
+    t->z = t->zDx = t->zDy = 0.0f;  // never read
+  }
   if (state.textured) {
     SetTexturePlanes(g, v, state, t);
   } else {
