@@ -53,7 +53,7 @@ struct RowColour {
 };
 
 template <Texturing kTexturing, Blending kBlending, bool kDepth>
-void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowShare rows) {
+void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
   // Adding a black texel, or blending one of alpha 0, leaves the colour as
   // it is: spans are cut to where the texture is not so, unless their
   // pixels must still write depth.

@@ -1,5 +1,7 @@
 #include "draw_triangles.h"
 
+#include <algorithm>
+
 #include "reference_rasteriser.h"
 #include "triangle_kernels.h"
 #include "triangle_setup.h"
@@ -11,7 +13,7 @@ int VertexCount(Primitive primitive, int triangles) {
 }
 
 void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, const DrawState& state,
-                   const RenderTarget& target, RowShare rows, RasterPath path) {
+                   const RenderTarget& target, RowBand rows, RasterPath path) {
   const KernelChoice kernels = path == RasterPath::Fast ? ChooseKernels(state) : KernelChoice{};
   const auto draw = [&](const TriangleSetup& shape) {
     if (path == RasterPath::Reference) {
@@ -40,6 +42,11 @@ void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, co
       b = &v[i + 1 + (i & 1)];
       c = &v[i + 2 - (i & 1)];
     }
+    // Triangles wholly in another thread's band need no setup here; the
+    // test is generous by a row for the snapping of y.
+    const float top = std::min({a->y, b->y, c->y});
+    const float bottom = std::max({a->y, b->y, c->y});
+    if (bottom < static_cast<float>(rows.begin) - 1.0f || top > static_cast<float>(rows.end) + 1.0f) continue;
     if (!SetUpTriangle(*a, *b, *c, state, target.width, target.height, &setup)) continue;
     if (path == RasterPath::Reference) {
       draw(setup);

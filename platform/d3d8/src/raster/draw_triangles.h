@@ -13,6 +13,6 @@ enum class RasterPath { Reference, Fast };
 int VertexCount(Primitive primitive, int triangles);
 
 void DrawTriangles(Primitive primitive, const RasterVertex* vertices, int triangles, const DrawState& state,
-                   const RenderTarget& target, RowShare rows, RasterPath path);
+                   const RenderTarget& target, RowBand rows, RasterPath path);
 
 }  // namespace platform::d3d8

@@ -4,7 +4,7 @@
 
 namespace platform::d3d8 {
 
-void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowShare rows) {
+void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
   WalkSpans(t, target.width, rows, [&](int y, int x0, int x1) {
     const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
     const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);

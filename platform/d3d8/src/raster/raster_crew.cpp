@@ -24,10 +24,10 @@ RasterCrew::~RasterCrew() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-void RasterCrew::Run(const std::function<void(RowShare)>& job) {
+void RasterCrew::Run(const std::function<void(int)>& job) {
   const int workers = Threads();
   if (workers == 1) {
-    job(kAllRows);
+    job(0);
     return;
   }
   {
@@ -37,7 +37,7 @@ void RasterCrew::Run(const std::function<void(RowShare)>& job) {
     generation_.fetch_add(1, std::memory_order_release);
   }
   wake_.notify_all();
-  job(RowShare{0, workers});
+  job(0);
   while (unfinished_.load(std::memory_order_acquire) != 0) std::this_thread::yield();
 }
 
@@ -48,7 +48,7 @@ void RasterCrew::Help(int worker) {
     while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil) {
       std::this_thread::yield();
     }
-    const std::function<void(RowShare)>* job;
+    const std::function<void(int)>* job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
@@ -56,7 +56,7 @@ void RasterCrew::Help(int worker) {
       seen = generation_.load(std::memory_order_relaxed);
       job = job_;
     }
-    (*job)(RowShare{worker, Threads()});
+    (*job)(worker);
     unfinished_.fetch_sub(1, std::memory_order_acq_rel);
   }
 }

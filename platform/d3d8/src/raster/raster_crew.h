@@ -1,7 +1,7 @@
 // The threads that draw a frame together: the calling thread and
-// `threads - 1` helpers, each given its own share of the rows (RowShare),
-// so no two ever touch the same pixel and the picture does not depend on
-// how many there are.
+// `threads - 1` helpers. The caller gives each its own band of rows
+// (row_balancer.h), so no two ever touch the same pixel and the picture
+// does not depend on how many there are.
 #pragma once
 
 #include <atomic>
@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "raster_types.h"
 
 namespace platform::d3d8 {
 
@@ -25,7 +24,7 @@ class RasterCrew {
   int Threads() const { return threads_; }
   // Runs job(share) once for every share, the calling thread taking share
   // 0, and returns when all are done.
-  void Run(const std::function<void(RowShare)>& job);
+  void Run(const std::function<void(int)>& job);
 
  private:
   void Help(int worker);
@@ -34,7 +33,7 @@ class RasterCrew {
   std::vector<std::thread> helpers_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  const std::function<void(RowShare)>* job_ = nullptr;
+  const std::function<void(int)>* job_ = nullptr;
   std::atomic<unsigned> generation_{0};
   std::atomic<int> unfinished_{0};
   bool stopping_ = false;

@@ -84,16 +84,14 @@ struct DrawState {
   StageArgument alphaArg2 = StageArgument::Diffuse;
 };
 
-// The rows one rasteriser call may touch. Workers share the screen in
-// interleaved blocks of kRowBlock rows, so every effect's pixels spread
-// evenly over them: row r belongs to worker (r / kRowBlock) % workers.
-constexpr int kRowBlock = 4;
-struct RowShare {
-  int worker;
-  int workers;
+// The rows [begin, end) one rasteriser call may touch: the whole target,
+// or one thread's band of it.
+struct RowBand {
+  int begin;
+  int end;
 
-  bool Owns(int row) const { return (row / kRowBlock) % workers == worker; }
+  bool Owns(int row) const { return row >= begin && row < end; }
 };
-constexpr RowShare kAllRows{0, 1};
+constexpr RowBand kAllRows{0, 1 << 30};
 
 }  // namespace platform::d3d8

@@ -49,7 +49,7 @@ void ShadePixel(const TriangleSetup& t, const DrawState& s, const RenderTarget& 
 
 }  // namespace
 
-void RasteriseReference(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowShare rows) {
+void RasteriseReference(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
   for (int py = t.rowBegin; py < t.rowEnd; ++py) {
     if (!rows.Owns(py)) continue;
     for (int px = t.columnBegin; px < t.columnEnd; ++px) {

@@ -10,6 +10,6 @@
 namespace platform::d3d8 {
 
 void RasteriseReference(const TriangleSetup& triangle, const DrawState& state, const RenderTarget& target,
-                        RowShare rows);
+                        RowBand rows);
 
 }  // namespace platform::d3d8

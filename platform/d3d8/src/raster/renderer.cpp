@@ -1,6 +1,7 @@
 #include "renderer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform::d3d8 {
 
@@ -10,21 +11,24 @@ Renderer::Renderer(int width, int height, bool depthBuffer, RasterSettings setti
       path_(settings.reference ? RasterPath::Reference : RasterPath::Fast),
       colour_(static_cast<std::size_t>(width) * height, 0xFF000000u) {
   if (depthBuffer) depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
-  if (settings.threads > 1) crew_ = std::make_unique<RasterCrew>(settings.threads);
+  if (settings.threads > 1) {
+    crew_ = std::make_unique<RasterCrew>(settings.threads);
+    balancer_ = std::make_unique<RowBalancer>(height, settings.threads);
+    bandTimes_.assign(static_cast<std::size_t>(settings.threads), 0.0);
+  }
 }
 
 RenderTarget Renderer::Target() {
   return {colour_.data(), depth_.empty() ? nullptr : depth_.data(), width_, height_};
 }
 
-void Renderer::ClearRows(const ClearCommand& c, const ClearRect* rects, RowShare rows) {
+void Renderer::ClearRows(const ClearCommand& c, const ClearRect* rects, RowBand rows) {
   const std::uint32_t pixel = c.colourValue | 0xFF000000u;
   const ClearRect whole{0, 0, width_, height_};
   const std::size_t count = c.rectCount ? c.rectCount : 1;
   for (std::size_t i = 0; i < count; ++i) {
     const ClearRect& r = c.rectCount ? rects[i] : whole;
-    for (int y = r.y1; y < r.y2; ++y) {
-      if (!rows.Owns(y)) continue;
+    for (int y = std::max(r.y1, rows.begin); y < std::min(r.y2, rows.end); ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * width_;
       if (c.colour) std::fill(colour_.begin() + row + r.x1, colour_.begin() + row + r.x2, pixel);
       if (c.depth && !depth_.empty()) std::fill(depth_.begin() + row + r.x1, depth_.begin() + row + r.x2, c.z);
@@ -54,7 +58,7 @@ void Renderer::Draw(Primitive primitive, const RasterVertex* vertices, int trian
   vertices_.insert(vertices_.end(), vertices, vertices + VertexCount(primitive, triangles));
 }
 
-void Renderer::RunRecorded(RowShare rows) {
+void Renderer::RunRecorded(RowBand rows) {
   const RenderTarget target = Target();
   for (const Command& command : commands_) {
     if (command.isClear) {
@@ -70,7 +74,12 @@ void Renderer::RunRecorded(RowShare rows) {
 
 void Renderer::Finish() {
   if (commands_.empty()) return;
-  crew_->Run([this](RowShare rows) { RunRecorded(rows); });
+  crew_->Run([this](int worker) {
+    const auto start = std::chrono::steady_clock::now();
+    RunRecorded(balancer_->Band(worker));
+    bandTimes_[worker] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  });
+  balancer_->Rebalance(bandTimes_);
   commands_.clear();
   clears_.clear();
   rects_.clear();

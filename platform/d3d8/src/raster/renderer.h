@@ -3,8 +3,8 @@
 //
 // With one thread every call draws at once. With more, clears and draws
 // are recorded (a draw's vertices copied) and carried out together by the
-// crew at Finish, each thread on its own rows; textures a recorded draw
-// samples must stay unchanged until then (the device sees to that).
+// crew at Finish, each thread on its own band of rows; textures a recorded
+// draw samples must stay unchanged until then (the device sees to that).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "draw_triangles.h"
 #include "raster_crew.h"
 #include "raster_types.h"
+#include "row_balancer.h"
 
 namespace platform::d3d8 {
 
@@ -63,8 +64,8 @@ class Renderer {
   };
 
   RenderTarget Target();
-  void ClearRows(const ClearCommand& clear, const ClearRect* rects, RowShare rows);
-  void RunRecorded(RowShare rows);
+  void ClearRows(const ClearCommand& clear, const ClearRect* rects, RowBand rows);
+  void RunRecorded(RowBand rows);
 
   int width_;
   int height_;
@@ -72,6 +73,8 @@ class Renderer {
   std::vector<std::uint32_t> colour_;
   std::vector<float> depth_;
   std::unique_ptr<RasterCrew> crew_;  // null: draw at once
+  std::unique_ptr<RowBalancer> balancer_;
+  std::vector<double> bandTimes_;
   std::vector<Command> commands_;
   std::vector<ClearCommand> clears_;
   std::vector<ClearRect> rects_;

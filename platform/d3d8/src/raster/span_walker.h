@@ -94,27 +94,25 @@ struct Chain {
 };
 
 // span(row, firstColumn, endColumn) for every non-empty run of the rows
-// that `rows` owns; columns are already within [0, width).
+// in `rows`; columns are already within [0, width).
 template <typename Span>
-inline void WalkSpans(const TriangleSetup& t, int width, RowShare rows, Span&& span) {
+inline void WalkSpans(const TriangleSetup& t, int width, RowBand rows, Span&& span) {
+  const int first = std::max(t.rowBegin, rows.begin);
+  const int end = std::min(t.rowEnd, rows.end);
+  if (first >= end) return;
   int top = 0;
   for (int c = 1; c < t.corners; ++c) {
     if (t.y[c] < t.y[top]) top = c;
   }
   Chain right{&t, top, 1, 0, 0, {}};
   Chain left{&t, top, -1, 0, 0, {}};
-  right.Seek(t.rowBegin);
-  left.Seek(t.rowBegin);
-  // Whose row it is, kept up to date without a division per row.
-  int owner = (t.rowBegin / kRowBlock) % rows.workers;
-  for (int row = t.rowBegin;;) {
-    if (owner == rows.worker) {
-      const int x0 = static_cast<int>(std::max<std::int64_t>(left.edge.column, 0));
-      const int x1 = static_cast<int>(std::min<std::int64_t>(right.edge.column, width));
-      if (x0 < x1) span(row, x0, x1);
-    }
-    if (++row == t.rowEnd) break;
-    if (row % kRowBlock == 0 && ++owner == rows.workers) owner = 0;
+  right.Seek(first);
+  left.Seek(first);
+  for (int row = first;;) {
+    const int x0 = static_cast<int>(std::max<std::int64_t>(left.edge.column, 0));
+    const int x1 = static_cast<int>(std::min<std::int64_t>(right.edge.column, width));
+    if (x0 < x1) span(row, x0, x1);
+    if (++row == end) break;
     left.Step(row);
     right.Step(row);
   }

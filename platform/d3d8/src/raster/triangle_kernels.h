@@ -9,7 +9,7 @@
 namespace platform::d3d8 {
 
 using TriangleKernel = void (*)(const TriangleSetup& triangle, const DrawState& state, const RenderTarget& target,
-                                RowShare rows);
+                                RowBand rows);
 
 // A draw's kernels: `rowConstantColour` for triangles whose colour does
 // not change along a row (flat shading, or Gouraud with equal colours
@@ -23,7 +23,7 @@ KernelChoice ChooseKernels(const DrawState& state);
 
 // Any state, one pixel at a time with stepped attributes; portable.
 void DrawTriangleGeneric(const TriangleSetup& triangle, const DrawState& state, const RenderTarget& target,
-                         RowShare rows);
+                         RowBand rows);
 
 // The SIMD kernel for `state`, or null when the state is not one of the
 // specialised families or the processor lacks AVX2.
