@@ -72,6 +72,10 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTa
   const __m256i vStep = _mm256_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(t.vDx) * 8u));
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256 zLanes = _mm256_cvtepi32_ps(lanes);
+  // A level, positive depth (the backdrop's 0.5) comes out of DepthAt's
+  // sums unchanged at every pixel: no arithmetic per group.
+  const bool levelDepth = t.zDx == 0.0f && t.zDy == 0.0f && t.z > 0.0f;
+  const __m256 level = _mm256_set1_ps(t.z < 1.0f ? t.z : 1.0f);
   const bool colourPerTriangle = (t.colourDy[0] | t.colourDy[1] | t.colourDy[2] | t.colourDy[3]) == 0;
   const RowColour triangleColour(t, t.referenceY);
 
@@ -102,9 +106,12 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTa
       const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(x1 - x), lanes);
       __m256i write = inside;
       if constexpr (kDepth) {
-        const __m256 dx = _mm256_add_ps(zLanes, _mm256_set1_ps(static_cast<float>(x - t.referenceX)));
-        __m256 z = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(t.z), _mm256_mul_ps(_mm256_set1_ps(t.zDx), dx)), zRow);
-        z = _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_setzero_ps(), z));
+        __m256 z = level;
+        if (!levelDepth) {
+          const __m256 dx = _mm256_add_ps(zLanes, _mm256_set1_ps(static_cast<float>(x - t.referenceX)));
+          z = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(t.z), _mm256_mul_ps(_mm256_set1_ps(t.zDx), dx)), zRow);
+          z = _mm256_min_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(_mm256_setzero_ps(), z));
+        }
         const __m256 stored = whole ? _mm256_loadu_ps(depthRow + x) : _mm256_maskload_ps(depthRow + x, inside);
         write = _mm256_and_si256(write, DepthMask(s.depthFunction, z, stored));
         if (s.depthWrite) {

@@ -1,5 +1,7 @@
 #include "triangle_setup.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -16,10 +18,14 @@ constexpr double kFixedOne = 1 << kAttributeFractionBits;
 // are saturated (the clamp of the final value hides the difference).
 constexpr double kGradientLimit = 1073741824.0;  // 2^30
 
+// Round to nearest, ties to even (the default rounding mode), as llrint
+// does, but inline: SSE2's conversion instead of a library call.
+std::int64_t RoundToInt64(double x) { return _mm_cvtsd_si64(_mm_set_sd(x)); }
+
 bool Snap(float coordinate, std::int64_t* snapped) {
   const double c = coordinate;
   if (!(c >= -kGuardBand && c <= kGuardBand)) return false;  // also rejects NaN
-  *snapped = std::llrint(c * kSubpixel);
+  *snapped = RoundToInt64(c * kSubpixel);
   return true;
 }
 
@@ -46,14 +52,14 @@ Plane PlaneOf(const Geometry& g, double a0, double a1, double a2) {
 }
 
 std::int32_t FixedGradient(double gradient) {
-  return static_cast<std::int32_t>(std::llrint(std::clamp(gradient * kFixedOne, -kGradientLimit, kGradientLimit)));
+  return static_cast<std::int32_t>(RoundToInt64(std::clamp(gradient * kFixedOne, -kGradientLimit, kGradientLimit)));
 }
 
 // Wraps modulo 2^32 on purpose: only values inside the triangle must be
 // right, and those are small.
 std::uint32_t FixedValue(double value) {
   constexpr double kLimit = 4611686018427387904.0;  // 2^62
-  return static_cast<std::uint32_t>(std::llrint(std::clamp(value * kFixedOne, -kLimit, kLimit)));
+  return static_cast<std::uint32_t>(RoundToInt64(std::clamp(value * kFixedOne, -kLimit, kLimit)));
 }
 
 void SetColourPlanes(const Geometry& g, const RasterVertex* v[3], bool flat, TriangleSetup* t) {
