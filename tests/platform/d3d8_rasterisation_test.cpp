@@ -377,6 +377,32 @@ TEST_F(Rasterisation, TwentyFourBitTexels) {
   texture->Release();
 }
 
+// The scroller writes a new line into its texture while the texture stays
+// bound and the states stay set: the next draw shows the new texels.
+TEST_F(Rasterisation, TextureRewrittenWhileBoundDrawsItsNewTexels) {
+  std::vector<std::uint16_t> texels(16 * 16, 0);
+  texels[2 * 16 + 3] = 0xFFFF;  // one white texel
+  IDirect3DTexture8* texture = MakeTexture(16, 16, D3DFMT_R5G6B5, texels);
+  device->SetTexture(0, texture);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  SetBlend(true, D3DBLEND_ONE, D3DBLEND_ONE);
+  DrawTexturedQuad(0, 0, 16, 16, 0, 0, 1, 1, 0xFFFFFFFF);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  reinterpret_cast<std::uint16_t*>(static_cast<BYTE*>(locked.pBits) + 12 * locked.Pitch)[10] = 0xFFFF;
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  DrawTexturedQuad(20, 0, 36, 16, 0, 0, 1, 1, 0xFFFFFFFF);
+  const std::vector<std::uint32_t> frame = Frame();
+  EXPECT_EQ(Pixel(frame, 3, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(frame, 10, 12), 0xFF000000u) << "drawn before the change";
+  EXPECT_EQ(Pixel(frame, 23, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(frame, 30, 12), 0xFFFFFFFFu);
+  texture->Release();
+}
+
 TEST_F(Rasterisation, UntexturedVertexWithoutColourIsOpaqueWhite) {
   device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
   SetBlend(true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);

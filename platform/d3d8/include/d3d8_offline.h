@@ -85,9 +85,10 @@ void SetFrameCallback(FrameCallback callback);
 std::vector<std::uint32_t> ReadBackBuffer(IDirect3DDevice8* device);
 
 // --- The rasteriser ---------------------------------------------------------
-// For devices created from now on: how many threads draw (1 draws on the
-// calling thread; the default is one per core, at most 2), and whether the
-// plain reference path draws instead of the fast one (same pictures).
+// For devices created from now on: how many threads draw (1 to 16; 1
+// draws on the calling thread; the default is one per core, at most 2),
+// and whether the plain reference path draws instead of the fast one (the
+// same pictures).
 void SetRasterThreads(int threads);
 void UseReferenceRasteriser(bool reference);
 

@@ -249,7 +249,11 @@ void Device::Unregister(Texture* texture) { Unlist(liveTextures_, texture); }
 void Device::Register(VertexBuffer* buffer) { liveBuffers_.push_back(buffer); }
 void Device::Unregister(VertexBuffer* buffer) { Unlist(liveBuffers_, buffer); }
 
-void Device::FinishDrawsReading(const Texture*) { renderer_.Finish(); }
+void Device::FinishDrawsReading(const Texture*) {
+  renderer_.Finish();
+  // The derived draw state knows where the texels are empty; they change.
+  drawStateStale_ = true;
+}
 
 std::vector<std::uint32_t> Device::ReadBackBuffer() {
   renderer_.Finish();

@@ -56,6 +56,8 @@ class Device final : public IDirect3DDevice8 {
   void Unregister(Texture* texture);
   void Register(VertexBuffer* buffer);
   void Unregister(VertexBuffer* buffer);
+  // A texture's texels are about to change or go: pending draws finish
+  // first, and the next draw derives its state anew.
   void FinishDrawsReading(const Texture* texture);
 
   // The back buffer with every pending draw finished.

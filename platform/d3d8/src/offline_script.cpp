@@ -80,7 +80,7 @@ const std::vector<CreateDeviceRecord>& CreateDeviceCalls() { return Script().cre
 
 void ResetDirect3DScripting() { Script() = platform::d3d8::OfflineScript{}; }
 
-void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::max(1, threads); }
+void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::clamp(threads, 1, 16); }
 
 void UseReferenceRasteriser(bool reference) { platform::d3d8::Settings().reference = reference; }
 
