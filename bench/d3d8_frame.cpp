@@ -12,10 +12,10 @@
 
 namespace {
 
-void DrawFrames(benchmark::State& state, int threads, bool reference) {
+void DrawFrames(benchmark::State& state, int threads, offline::Rasteriser rasteriser) {
   platform::SelectBackend(platform::Backend::Offline);
   offline::SetRasterThreads(threads);
-  offline::UseReferenceRasteriser(reference);
+  offline::UseRasteriser(rasteriser);
   IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
   D3DPRESENT_PARAMETERS p{};
   p.BackBufferWidth = 640;
@@ -42,12 +42,16 @@ void DrawFrames(benchmark::State& state, int threads, bool reference) {
   direct3d->Release();
 }
 
-void IntroLikeFrame(benchmark::State& state) { DrawFrames(state, static_cast<int>(state.range(0)), false); }
-void IntroLikeFrameReference(benchmark::State& state) { DrawFrames(state, 1, true); }
+void IntroLikeFrame(benchmark::State& state) {
+  DrawFrames(state, static_cast<int>(state.range(0)), offline::Rasteriser::Fast);
+}
+void IntroLikeFramePortable(benchmark::State& state) { DrawFrames(state, 1, offline::Rasteriser::Portable); }
+void IntroLikeFrameReference(benchmark::State& state) { DrawFrames(state, 1, offline::Rasteriser::Reference); }
 
 }  // namespace
 
 BENCHMARK(IntroLikeFrame)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IntroLikeFramePortable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IntroLikeFrameReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

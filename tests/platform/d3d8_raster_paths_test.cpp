@@ -1,5 +1,6 @@
-// The fast rasteriser (span walking, SIMD kernels, worker threads) against
-// the plain reference path: the same draws must give the same bits.
+// The fast rasteriser (span walking, SIMD kernels, worker threads) and the
+// portable one against the plain reference path: the same draws must give
+// the same bits.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,18 +21,21 @@ class RasterPaths : public ::testing::Test {
     offline::ResetDirect3DScripting();
     direct3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(direct3d, nullptr);
-    offline::UseReferenceRasteriser(true);
+    offline::UseRasteriser(offline::Rasteriser::Reference);
     offline::SetRasterThreads(1);
     reference = MakeDevice();
-    offline::UseReferenceRasteriser(false);
+    offline::UseRasteriser(offline::Rasteriser::Fast);
     for (int threads = 1; threads <= 2; ++threads) {
       offline::SetRasterThreads(threads);
-      fast.push_back(MakeDevice());
+      candidates.push_back(MakeDevice());
     }
+    offline::UseRasteriser(offline::Rasteriser::Portable);
+    offline::SetRasterThreads(1);
+    candidates.push_back(MakeDevice());
   }
 
   void TearDown() override {
-    for (IDirect3DDevice8* device : fast) device->Release();
+    for (IDirect3DDevice8* device : candidates) device->Release();
     if (reference) reference->Release();
     if (direct3d) direct3d->Release();
   }
@@ -46,16 +50,16 @@ class RasterPaths : public ::testing::Test {
 
   std::vector<IDirect3DDevice8*> AllDevices() {
     std::vector<IDirect3DDevice8*> all = {reference};
-    all.insert(all.end(), fast.begin(), fast.end());
+    all.insert(all.end(), candidates.begin(), candidates.end());
     return all;
   }
 
   void ExpectSamePictures(const char* what) {
     const std::vector<std::uint32_t> expected = offline::ReadBackBuffer(reference);
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-      const std::vector<std::uint32_t> actual = offline::ReadBackBuffer(fast[i]);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const std::vector<std::uint32_t> actual = offline::ReadBackBuffer(candidates[i]);
       for (std::size_t p = 0; p < expected.size(); ++p) {
-        ASSERT_EQ(actual[p], expected[p]) << what << ", " << i + 1 << " thread(s), pixel " << p % kWidth << ","
+        ASSERT_EQ(actual[p], expected[p]) << what << ", device " << i << ", pixel " << p % kWidth << ","
                                           << p / kWidth;
       }
     }
@@ -63,7 +67,7 @@ class RasterPaths : public ::testing::Test {
 
   IDirect3D8* direct3d = nullptr;
   IDirect3DDevice8* reference = nullptr;
-  std::vector<IDirect3DDevice8*> fast;
+  std::vector<IDirect3DDevice8*> candidates;  // fast on 1 and 2 threads, portable
 };
 
 TEST_F(RasterPaths, IntroLikeFramesAgree) {

@@ -87,9 +87,11 @@ std::vector<std::uint32_t> ReadBackBuffer(IDirect3DDevice8* device);
 // --- The rasteriser ---------------------------------------------------------
 // For devices created from now on: how many threads draw (1 to 16; 1
 // draws on the calling thread; the default is one per core, at most 2),
-// and whether the plain reference path draws instead of the fast one (the
-// same pictures).
+// and which rasteriser: the fast one (SIMD kernels where the processor has
+// them), the same without SIMD, or the plain reference. All three give the
+// same pictures.
+enum class Rasteriser { Fast, Portable, Reference };
 void SetRasterThreads(int threads);
-void UseReferenceRasteriser(bool reference);
+void UseRasteriser(Rasteriser rasteriser);
 
 }  // namespace offline

@@ -20,7 +20,7 @@ int DefaultRasterThreads() {
 }
 
 RasterSettings& Settings() {
-  static RasterSettings settings{DefaultRasterThreads(), false};
+  static RasterSettings settings{DefaultRasterThreads(), RasterPath::Fast};
   return settings;
 }
 
@@ -82,6 +82,11 @@ void ResetDirect3DScripting() { Script() = platform::d3d8::OfflineScript{}; }
 
 void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::clamp(threads, 1, 16); }
 
-void UseReferenceRasteriser(bool reference) { platform::d3d8::Settings().reference = reference; }
+void UseRasteriser(Rasteriser rasteriser) {
+  using platform::d3d8::RasterPath;
+  platform::d3d8::Settings().path = rasteriser == Rasteriser::Reference  ? RasterPath::Reference
+                                    : rasteriser == Rasteriser::Portable ? RasterPath::Portable
+                                                                         : RasterPath::Fast;
+}
 
 }  // namespace offline

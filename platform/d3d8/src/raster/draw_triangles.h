@@ -7,7 +7,10 @@
 namespace platform::d3d8 {
 
 enum class Primitive { TriangleList, TriangleStrip };
-enum class RasterPath { Reference, Fast };
+// Reference: every pixel on its own (reference_rasteriser.h). Portable:
+// span walking with the portable kernel. Fast: SIMD kernels where the
+// processor has them, the portable kernel for the rest.
+enum class RasterPath { Reference, Portable, Fast };
 
 // Vertex count of `triangles` triangles of the given primitive.
 int VertexCount(Primitive primitive, int triangles);

@@ -8,7 +8,7 @@ namespace platform::d3d8 {
 Renderer::Renderer(int width, int height, bool depthBuffer, RasterSettings settings)
     : width_(width),
       height_(height),
-      path_(settings.reference ? RasterPath::Reference : RasterPath::Fast),
+      path_(settings.path),
       colour_(static_cast<std::size_t>(width) * height, 0xFF000000u) {
   if (depthBuffer) depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
   if (settings.threads > 1) {

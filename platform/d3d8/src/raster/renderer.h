@@ -21,7 +21,7 @@ namespace platform::d3d8 {
 // How a device draws: on how many threads, and on which path.
 struct RasterSettings {
   int threads;
-  bool reference;
+  RasterPath path;
 };
 
 struct ClearRect {
