@@ -1,0 +1,70 @@
+// A whole intro frame as the main loop composes it: the galaxy, the logo
+// with its credits and the scroller on the offline device, the virtual clock
+// moving 1/60 s per frame, so the picture changes as it does on screen
+// (new scroll lines are rendered as they come in).
+#include <benchmark/benchmark.h>
+
+#include <new>
+
+#include <d3d8_offline.h>
+#include <platform/backend.h>
+
+#include "app_state.h"
+#include "display.h"
+#include "frame_clock.h"
+#include "galaxy_effect.h"
+#include "logo_effect.h"
+#include "runtime.h"
+#include "scroller_effect.h"
+
+namespace {
+
+template <class Effect>
+Effect* CreateEffect() {
+  Effect* effect = new (AllocateBlock(sizeof(Effect))) Effect();
+  if (effect->Init() != 0) std::abort();
+  return effect;
+}
+
+template <class Effect>
+void DestroyEffect(Effect* effect) {
+  effect->~Effect();
+  ReleaseBlock(effect);
+}
+
+// Start-up as the entry routine does it, without the window and the music.
+void StartIntro(int rasterThreads) {
+  platform::SelectBackend(platform::Backend::Offline);
+  offline::SetRasterThreads(rasterThreads);
+  CreateDisplayDevice();
+  SetInitialFilters();
+  AppState.logo = CreateEffect<LogoEffect>();
+  AppState.galaxy = CreateEffect<GalaxyEffect>();
+  AppState.scroller = CreateEffect<ScrollerEffect>();
+  FrameClock::Start();
+}
+
+void StopIntro() {
+  DestroyEffect(AppState.galaxy);
+  DestroyEffect(AppState.scroller);
+  DestroyEffect(AppState.logo);
+  AppState.device->Release();
+  AppState.direct3d->Release();
+  AppState = {};
+}
+
+// Arg: raster threads. A second start draws the stars from later random
+// numbers (the source is never reseeded): another galaxy of the same shape.
+void BM_IntroFrame(benchmark::State& state) {
+  StartIntro(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    FrameClock::Tick();
+    ComposeFrame();
+  }
+  StopIntro();
+}
+
+}  // namespace
+
+BENCHMARK(BM_IntroFrame)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_MAIN();
