@@ -25,19 +25,20 @@ struct RenderTarget {
   int height;
 };
 
-// A texture widened to 0xAARRGGBB words for sampling. Rows are `stride`
-// = width + 1 words apart and there are height + 1 of them: the extra
-// column repeats column 0 and the extra row repeats row 0, so a bilinear
-// footprint is always (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) in
-// memory, for wrapped and for clamped addressing alike (clamping pins the
-// coordinate, which makes the extra texel's weight zero).
 // Texels outside the box [x0, x1] x [y0, y1] (inclusive) are zero in the
 // channels the box is for; an empty box has x0 > x1.
 struct TexelBox {
   int x0, y0, x1, y1;
 };
 
+// A texture ready for sampling (texel_cache.h keeps it).
 struct TextureView {
+  // Texels widened to 0xAARRGGBB words. Rows are `stride` = width + 1
+  // words apart and there are height + 1 of them: the extra column repeats
+  // column 0 and the extra row repeats row 0, so a bilinear footprint is
+  // always (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) in memory, for
+  // wrapped and for clamped addressing alike (clamping pins the
+  // coordinate, which makes the extra texel's weight zero).
   const std::uint32_t* texels;
   // For linear filtering, four words per texel (row-major, `width` a row):
   // the texel and the one right of it, interleaved byte by byte, then the

@@ -3,13 +3,14 @@
 // texels outside the box (adding black, blending at alpha 0) skip the rest.
 //
 // Along a row a texture coordinate is linear in x, so each end of the box's
-// coordinate range is a line on the screen: per row one multiply-add per
-// line. The cut is generous by a pixel on each side; every pixel it drops
-// samples only texels outside the box.
+// coordinate range is a line on the screen: per row one multiply-add for
+// all four lines at once, with AVX (include this only where that is
+// compiled). The cut is generous by a pixel on each side; every pixel it
+// drops samples only texels outside the box.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
+#include <immintrin.h>
+
 #include <cstdint>
 
 #include "pixel_math.h"
