@@ -4,16 +4,8 @@
 // the intro.
 #include <benchmark/benchmark.h>
 
-#include <d3d8.h>
-#include <platform/backend.h>
-
-#include <new>
-
-#include "app_state.h"
-#include "display.h"
-#include "frame_clock.h"
 #include "galaxy_effect.h"
-#include "runtime.h"
+#include "offline_effects.h"
 
 namespace {
 
@@ -21,11 +13,8 @@ namespace {
 // the intro's own galaxy (the random source is never seeded again).
 GalaxyEffect* GalaxyOnOfflineDevice() {
   static GalaxyEffect* galaxy = [] {
-    platform::SelectBackend(platform::Backend::Offline);
-    CreateDisplayDevice();
-    SetInitialFilters();
-    auto* effect = new (AllocateBlock(sizeof(GalaxyEffect))) GalaxyEffect;
-    if (effect->Init() != 0) return static_cast<GalaxyEffect*>(nullptr);
+    CreateOfflineDevice();
+    GalaxyEffect* effect = CreateEffect<GalaxyEffect>();
     // Every frame but the first inherits linear filters and no depth test
     // from the effects drawn after the galaxy.
     IDirect3DDevice8* device = AppState.device;
@@ -41,19 +30,7 @@ GalaxyEffect* GalaxyOnOfflineDevice() {
 
 void BM_GalaxyFrame(benchmark::State& state) {
   GalaxyEffect* galaxy = GalaxyOnOfflineDevice();
-  if (!galaxy) {
-    state.SkipWithError("galaxy Init failed");
-    return;
-  }
-  IDirect3DDevice8* device = AppState.device;
-  for (auto _ : state) {
-    FrameClock::Tick();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF10101C, 1.0f, 0);
-    device->BeginScene();
-    galaxy->Render();
-    device->EndScene();
-    device->Present(nullptr, nullptr, nullptr, nullptr);
-  }
+  for (auto _ : state) DrawEffectFrame(galaxy);
 }
 BENCHMARK(BM_GalaxyFrame)->Unit(benchmark::kMillisecond);
 

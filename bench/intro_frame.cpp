@@ -4,40 +4,19 @@
 // (new scroll lines are rendered as they come in).
 #include <benchmark/benchmark.h>
 
-#include <new>
-
 #include <d3d8_offline.h>
-#include <platform/backend.h>
 
-#include "app_state.h"
-#include "display.h"
-#include "frame_clock.h"
 #include "galaxy_effect.h"
 #include "logo_effect.h"
-#include "runtime.h"
+#include "offline_effects.h"
 #include "scroller_effect.h"
 
 namespace {
 
-template <class Effect>
-Effect* CreateEffect() {
-  Effect* effect = new (AllocateBlock(sizeof(Effect))) Effect();
-  if (effect->Init() != 0) std::abort();
-  return effect;
-}
-
-template <class Effect>
-void DestroyEffect(Effect* effect) {
-  effect->~Effect();
-  ReleaseBlock(effect);
-}
-
 // Start-up as the entry routine does it, without the window and the music.
 void StartIntro(int rasterThreads) {
-  platform::SelectBackend(platform::Backend::Offline);
   offline::SetRasterThreads(rasterThreads);
-  CreateDisplayDevice();
-  SetInitialFilters();
+  CreateOfflineDevice();
   AppState.logo = CreateEffect<LogoEffect>();
   AppState.galaxy = CreateEffect<GalaxyEffect>();
   AppState.scroller = CreateEffect<ScrollerEffect>();

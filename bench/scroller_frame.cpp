@@ -3,15 +3,7 @@
 // line into its band, which Render does whenever a line comes in.
 #include <benchmark/benchmark.h>
 
-#include <d3d8.h>
-#include <platform/backend.h>
-
-#include <new>
-
-#include "app_state.h"
-#include "display.h"
-#include "frame_clock.h"
-#include "runtime.h"
+#include "offline_effects.h"
 #include "scroller_effect.h"
 
 namespace {
@@ -20,11 +12,8 @@ namespace {
 // those the galaxy and the logo leave for the scroller in the intro.
 ScrollerEffect* ScrollerOnOfflineDevice() {
   static ScrollerEffect* scroller = [] {
-    platform::SelectBackend(platform::Backend::Offline);
-    CreateDisplayDevice();
-    SetInitialFilters();
-    auto* effect = new (AllocateBlock(sizeof(ScrollerEffect))) ScrollerEffect;
-    if (effect->Init() != 0) return static_cast<ScrollerEffect*>(nullptr);
+    CreateOfflineDevice();
+    ScrollerEffect* effect = CreateEffect<ScrollerEffect>();
     IDirect3DDevice8* device = AppState.device;
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
@@ -46,28 +35,12 @@ ScrollerEffect* ScrollerOnOfflineDevice() {
 // comes in, and is rendered, about every 96 frames.
 void BM_ScrollerFrame(benchmark::State& state) {
   ScrollerEffect* scroller = ScrollerOnOfflineDevice();
-  if (!scroller) {
-    state.SkipWithError("scroller Init failed");
-    return;
-  }
-  IDirect3DDevice8* device = AppState.device;
-  for (auto _ : state) {
-    FrameClock::Tick();
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF10101C, 1.0f, 0);
-    device->BeginScene();
-    scroller->Render();
-    device->EndScene();
-    device->Present(nullptr, nullptr, nullptr, nullptr);
-  }
+  for (auto _ : state) DrawEffectFrame(scroller);
 }
 BENCHMARK(BM_ScrollerFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollerRenderLine(benchmark::State& state) {
   ScrollerEffect* scroller = ScrollerOnOfflineDevice();
-  if (!scroller) {
-    state.SkipWithError("scroller Init failed");
-    return;
-  }
   // A wrapped paragraph line, as wide as lines get.
   ScrollLine* line = scroller->firstLine;
   for (ScrollLine* candidate = line->next; candidate != scroller->firstLine; candidate = candidate->next)
