@@ -15,8 +15,10 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+// A wide screen: the 4:3 picture is scaled to 960 x 720 between black bars
+// 160 pixels wide.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
 
 std::vector<std::string> IntroEnvironment(const std::string& display, const std::string& audioFile) {
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=/tmp", "SDL_AUDIODRIVER=disk",
@@ -73,14 +75,16 @@ TEST_F(IntroUnderX, InterruptAndTerminateEndItTheOrderlyWay) {
   EXPECT_EQ(again.WaitForExit(2.0), 0) << again.Stderr();
 }
 
-TEST_F(IntroUnderX, FillsTheScreenWithItsPicture) {
-  // Wait for frames to arrive, then look where no effect draws.
+TEST_F(IntroUnderX, FillsTheScreenWithItsPictureAspectKept) {
+  // Wait for frames to arrive, then look near the picture's top right
+  // corner, where no effect draws.
   std::uint32_t corner = 0;
   for (int attempt = 0; attempt < 100 && corner != 0x10101C; ++attempt) {
     usleep(50'000);
-    corner = session.RootPixel(kScreenWidth - 2, 1);
+    corner = session.RootPixel(1100, 4);
   }
   EXPECT_EQ(corner, 0x10101Cu);
+  for (int x : {0, 150, 1130, kScreenWidth - 1}) EXPECT_EQ(session.RootPixel(x, 360), 0u) << "bar at x " << x;
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
   EXPECT_EQ(intro->WaitForExit(2.0), 0);
 }
