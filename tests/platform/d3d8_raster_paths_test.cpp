@@ -98,10 +98,21 @@ TEST_P(RandomDraws, Agree) {
 
   std::vector<std::uint32_t> argb(64 * 16);
   for (std::uint32_t& t : argb) t = random();
-  // Mostly black, as the star sprite is: colour and alpha only inside a box.
+  // Mostly black, as the star sprite is: colour and alpha only inside a
+  // box, and there with holes in both, in colour alone or in alpha alone.
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 64; ++x) {
-      if (x < 9 || x > 50 || y < 3 || y > 12 || pick(3) == 0) argb[y * 64 + x] = 0;
+      std::uint32_t& t = argb[y * 64 + x];
+      if (x < 9 || x > 50 || y < 3 || y > 12) {
+        t = 0;
+        continue;
+      }
+      switch (pick(6)) {
+        case 0: t = 0; break;
+        case 1: t &= 0xFF000000u; break;
+        case 2: t &= 0x00FFFFFFu; break;
+        default: break;
+      }
     }
   }
   std::vector<std::uint16_t> rgb565(32 * 32);

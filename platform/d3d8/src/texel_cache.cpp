@@ -13,6 +13,7 @@ TexelCache::TexelCache(D3DFORMAT format, int width, int height)
       height_(height),
       texels_(static_cast<std::size_t>(width + 1) * (height + 1)),
       footprints_(static_cast<std::size_t>(width) * height * 4),
+      footprintContent_(static_cast<std::size_t>(width) * height),
       rows_(static_cast<std::size_t>(height)) {}
 
 void TexelCache::Update(const std::uint8_t* bits, std::size_t pitch) {
@@ -74,10 +75,16 @@ void TexelCache::WriteFootprints(int y) {
     out[0] = low;
     out[1] = high;
   };
+  const auto content = [](std::uint32_t texel) {
+    return static_cast<std::uint8_t>(((texel & 0x00FFFFFFu) ? kColourContent : 0) |
+                                     ((texel & 0xFF000000u) ? kAlphaContent : 0));
+  };
   std::uint32_t* out = footprints_.data() + static_cast<std::size_t>(y) * width_ * 4;
+  std::uint8_t* held = footprintContent_.data() + static_cast<std::size_t>(y) * width_;
   for (int x = 0; x < width_; ++x, out += 4) {
     interleave(top[x], top[x + 1], out);
     interleave(bottom[x], bottom[x + 1], out + 2);
+    held[x] = content(top[x]) | content(top[x + 1]) | content(bottom[x]) | content(bottom[x + 1]);
   }
 }
 
@@ -97,7 +104,7 @@ void TexelCache::Summarise() {
 }
 
 TextureView TexelCache::View() const {
-  return {texels_.data(), footprints_.data(), width_, height_, width_ + 1, colourBox_, alphaBox_};
+  return {texels_.data(), footprints_.data(), footprintContent_.data(), width_, height_, width_ + 1, colourBox_, alphaBox_};
 }
 
 }  // namespace platform::d3d8

@@ -121,13 +121,27 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTa
           }
         }
       }
-      if (!_mm256_testz_si256(write, write)) {
+      // Linear filtering first finds the footprints: where none holds what
+      // the blending needs, the pixels stay as they are without filtering.
+      using Footprints = typename Sampler<Texturing::Linear>::Footprints;
+      Footprints footprints;
+      bool blank = false;
+      if constexpr (kTexturing == Texturing::Linear) {
+        footprints = sampler.Locate(sampler.Find(u, v));
+        blank = clipping && sampler.Lacks(footprints, kBlending == Blending::Add ? kColourContent : kAlphaContent);
+      }
+      if (!blank && !_mm256_testz_si256(write, write)) {
         int* pixels = reinterpret_cast<int*>(row + x);
         const __m256i destination =
             whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)) : _mm256_maskload_epi32(pixels, inside);
         __m256i out;
         if constexpr (kTextured) {
-          const Wide16 texel = Modulate(sampler.Sample(sampler.Find(u, v)), colour.channels);
+          Wide16 texel;
+          if constexpr (kTexturing == Texturing::Linear) {
+            texel = Modulate(sampler.Sample(footprints), colour.channels);
+          } else {
+            texel = Modulate(sampler.Sample(sampler.Find(u, v)), colour.channels);
+          }
           if constexpr (kBlending == Blending::Alpha) {
             out = BlendByAlpha(texel, destination);
           } else if constexpr (kBlending == Blending::Add) {

@@ -85,7 +85,10 @@ class Sampler {
   };
 
   explicit Sampler(const TextureView& texture)
-      : texels_(texture.texels), footprints_(texture.footprints), stride_(texture.stride) {
+      : texels_(texture.texels),
+        footprints_(texture.footprints),
+        content_(texture.footprintContent),
+        stride_(texture.stride) {
     if constexpr (kTexturing == Texturing::None) return;
     widthShift_ = _mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(texture.width)));
     // Linear filtering clamps u - 1/2 to [0, (W - 1) << 16]: the texel
@@ -108,32 +111,50 @@ class Sampler {
     }
   }
 
-  Wide16 Sample(const Place& p) const {
-    if constexpr (kTexturing == Texturing::Point) {
-      return Unpack(_mm256_i32gather_epi32(reinterpret_cast<const int*>(texels_), Index(p.u, p.v), 4));
-    } else {
-      const __m256i mask = _mm256_set1_epi32(kFilterOne - 1);
-      const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(p.u, 16 - kFilterFractionBits), mask);
-      const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(p.v, 16 - kFilterFractionBits), mask);
-      const __m256i one = _mm256_set1_epi32(kFilterOne);
-      // Byte weights (64 - fx, fx) four times; word weights (64 - fy, fy).
-      const __m256i pairX = _mm256_or_si256(_mm256_sub_epi32(one, fx), _mm256_slli_epi32(fx, 8));
-      Footprints f;
-      f.wx = _mm256_or_si256(pairX, _mm256_slli_epi32(pairX, 16));
-      f.wy = _mm256_or_si256(_mm256_sub_epi32(one, fy), _mm256_slli_epi32(fy, 16));
-      // Plain loads of each pixel's footprint beat gathers here.
-      _mm256_store_si256(reinterpret_cast<__m256i*>(f.at), _mm256_add_epi32(_mm256_sll_epi32(_mm256_srli_epi32(p.v, 16), widthShift_),
-                                                                            _mm256_srli_epi32(p.u, 16)));
-      return {_mm256_packus_epi32(Filter<0>(f), Filter<1>(f)), _mm256_packus_epi32(Filter<2>(f), Filter<3>(f))};
-    }
-  }
-
- private:
+  // Linear filtering: where each pixel's footprint is and how it is weighed.
   struct Footprints {
     __m256i wx, wy;
     alignas(32) std::int32_t at[8];  // index of each pixel's top-left texel
   };
 
+  Wide16 Sample(const Place& p) const {
+    if constexpr (kTexturing == Texturing::Point) {
+      return Unpack(_mm256_i32gather_epi32(reinterpret_cast<const int*>(texels_), Index(p.u, p.v), 4));
+    } else {
+      return Sample(Locate(p));
+    }
+  }
+
+  Footprints Locate(const Place& p) const {
+    const __m256i mask = _mm256_set1_epi32(kFilterOne - 1);
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(p.u, 16 - kFilterFractionBits), mask);
+    const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(p.v, 16 - kFilterFractionBits), mask);
+    const __m256i one = _mm256_set1_epi32(kFilterOne);
+    // Byte weights (64 - fx, fx) four times; word weights (64 - fy, fy).
+    const __m256i pairX = _mm256_or_si256(_mm256_sub_epi32(one, fx), _mm256_slli_epi32(fx, 8));
+    Footprints f;
+    f.wx = _mm256_or_si256(pairX, _mm256_slli_epi32(pairX, 16));
+    f.wy = _mm256_or_si256(_mm256_sub_epi32(one, fy), _mm256_slli_epi32(fy, 16));
+    // Plain loads of each pixel's footprint beat gathers here.
+    _mm256_store_si256(reinterpret_cast<__m256i*>(f.at), _mm256_add_epi32(_mm256_sll_epi32(_mm256_srli_epi32(p.v, 16), widthShift_),
+                                                                          _mm256_srli_epi32(p.u, 16)));
+    return f;
+  }
+
+  Wide16 Sample(const Footprints& f) const {
+    return {_mm256_packus_epi32(Filter<0>(f), Filter<1>(f)), _mm256_packus_epi32(Filter<2>(f), Filter<3>(f))};
+  }
+
+  // No footprint holds any of `content` (raster_types.h): one byte each,
+  // far cheaper than filtering.
+  bool Lacks(const Footprints& f, std::uint8_t content) const {
+    const std::uint8_t* held = content_;
+    const unsigned any = held[f.at[0]] | held[f.at[1]] | held[f.at[2]] | held[f.at[3]] | held[f.at[4]] |
+                         held[f.at[5]] | held[f.at[6]] | held[f.at[7]];
+    return (any & content) == 0;
+  }
+
+ private:
   __m256i Index(__m256i x, __m256i y) const {
     return _mm256_add_epi32(_mm256_add_epi32(_mm256_sll_epi32(y, widthShift_), y), x);
   }
@@ -159,6 +180,7 @@ class Sampler {
 
   const std::uint32_t* texels_;
   const std::uint32_t* footprints_;
+  const std::uint8_t* content_;
   int stride_;
   __m128i widthShift_{};  // texel row r starts at (r << widthShift) + r
   __m256i maxU_{}, maxV_{};

@@ -31,6 +31,10 @@ struct TexelBox {
   int x0, y0, x1, y1;
 };
 
+// Bits of TextureView::footprintContent.
+constexpr std::uint8_t kColourContent = 1;  // red, green or blue non-zero
+constexpr std::uint8_t kAlphaContent = 2;   // alpha non-zero
+
 // A texture ready for sampling (texel_cache.h keeps it).
 struct TextureView {
   // Texels widened to 0xAARRGGBB words. Rows are `stride` = width + 1
@@ -44,6 +48,10 @@ struct TextureView {
   // the texel and the one right of it, interleaved byte by byte, then the
   // two below them alike.
   const std::uint32_t* footprints;
+  // For each footprint, which of kColourContent and kAlphaContent any of
+  // its four texels has: a group of pixels whose footprints all lack what
+  // the blending needs leaves the target as it is.
+  const std::uint8_t* footprintContent;
   int width;
   int height;
   int stride;
