@@ -63,6 +63,7 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTa
                              kTexturing == Texturing::Linear)) {
     return;
   }
+  if (clipping) rows = clip.Rows(rows);
   const Sampler<kTexturing> sampler(s.texture);
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i uLanes = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(t.uDx));

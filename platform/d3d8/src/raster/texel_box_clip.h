@@ -11,6 +11,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "pixel_math.h"
@@ -33,10 +35,17 @@ class TexelBoxClip {
     c_[0] = c_[1] = -1e9;
     c_[2] = c_[3] = 1e9;
     d_[0] = d_[1] = d_[2] = d_[3] = 0;
-    AddAxis(t, static_cast<std::int32_t>(t.u), t.uDx, t.uDy, RangeOf(box.x0, box.x1, texture.width, linear));
-    AddAxis(t, static_cast<std::int32_t>(t.v), t.vDx, t.vDy, RangeOf(box.y0, box.y1, texture.height, linear));
+    const Range u = RangeOf(box.x0, box.x1, texture.width, linear);
+    const Range v = RangeOf(box.y0, box.y1, texture.height, linear);
+    AddAxis(t, static_cast<std::int32_t>(t.u), t.uDx, t.uDy, u);
+    AddAxis(t, static_cast<std::int32_t>(t.v), t.vDx, t.vDy, v);
+    FindRows(t, u, v);
     return true;
   }
+
+  // The rows of `rows` that can hold pixels touching the box: walking
+  // only these spares the edge stepping of rows that Clip would empty.
+  RowBand Rows(RowBand rows) const { return {std::max(rows.begin, firstRow_), std::min(rows.end, endRow_)}; }
 
   // Narrows the pixels [*x0, *x1) of row y, possibly to nothing.
   void Clip(int y, int* x0, int* x1) const {
@@ -85,6 +94,45 @@ class TexelBoxClip {
     return {first >= 1, last <= size - 2, first * kOne, (last + 1) * kOne};
   }
 
+  // The pixels touching the box form a parallelogram in which y is affine
+  // in (u, v): y = referenceY + (uDx * (v - v0) - vDx * (u - u0)) / det.
+  // Its extremes lie at the corners of the coordinate ranges; an open end
+  // leaves that side of the rows open, unless y does not depend on that
+  // axis. A row beyond on either side absorbs rounding; mappings so
+  // degenerate that rounding could reach a row are left unrestricted.
+  void FindRows(const TriangleSetup& t, const Range& u, const Range& v) {
+    firstRow_ = -(1 << 30);
+    endRow_ = 1 << 30;
+    // Exact: gradients are within 2^30.
+    const std::int64_t det = std::int64_t{t.uDx} * t.vDy - std::int64_t{t.uDy} * t.vDx;
+    if (det == 0) return;
+    const double u0 = static_cast<std::int32_t>(t.u);
+    const double v0 = static_cast<std::int32_t>(t.v);
+    const double perU = -static_cast<double>(t.vDx) / static_cast<double>(det);  // y per unit of u
+    const double perV = static_cast<double>(t.uDx) / static_cast<double>(det);   // y per unit of v
+    if (std::abs(perU) > 1.0 || std::abs(perV) > 1.0) return;
+    // The least and greatest of perU * (u - u0) over the range, open ends
+    // as infinities.
+    const auto extent = [](double per, const Range& r, double origin, double* low, double* high) {
+      constexpr double kOpen = 1e300;
+      if (per == 0) {
+        *low = *high = 0;
+        return;
+      }
+      const double a = r.lowBounded ? per * (static_cast<double>(r.low) - origin) : (per > 0 ? -kOpen : kOpen);
+      const double b = r.highBounded ? per * (static_cast<double>(r.high) - origin) : (per > 0 ? kOpen : -kOpen);
+      *low = std::min(a, b);
+      *high = std::max(a, b);
+    };
+    double uLow, uHigh, vLow, vHigh;
+    extent(perU, u, u0, &uLow, &uHigh);
+    extent(perV, v, v0, &vLow, &vHigh);
+    const double top = t.referenceY + uLow + vLow;
+    const double bottom = t.referenceY + uHigh + vHigh;
+    firstRow_ = static_cast<int>(std::clamp(std::floor(top) - 1, -1e9, 1e9));
+    endRow_ = static_cast<int>(std::clamp(std::ceil(bottom) + 2, -1e9, 1e9));
+  }
+
   void AddAxis(const TriangleSetup& t, std::int32_t value, std::int32_t dx, std::int32_t dy, const Range& r) {
     if (!r.lowBounded && !r.highBounded) return;
     if (dx == 0) {
@@ -111,6 +159,7 @@ class TexelBoxClip {
   int lowerLimits_ = 0, upperLimits_ = 0;
   RowTest rowTest_[2];
   int rowTests_ = 0;
+  int firstRow_ = 0, endRow_ = 0;  // rows [firstRow_, endRow_) may touch the box
 };
 
 }  // namespace
