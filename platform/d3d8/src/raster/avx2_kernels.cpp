@@ -114,7 +114,9 @@ void DrawTriangleAvx2(const TriangleSetup& t, const DrawState& s, const RenderTa
         }
         const __m256 stored = whole ? _mm256_loadu_ps(depthRow + x) : _mm256_maskload_ps(depthRow + x, inside);
         write = _mm256_and_si256(write, DepthMask(s.depthFunction, z, stored));
-        if (s.depthWrite) {
+        // Where every pixel fails (the backdrop's later tiles), the
+        // stored depths stay as they are.
+        if (s.depthWrite && !_mm256_testz_si256(write, write)) {
           if (whole) {
             _mm256_storeu_ps(depthRow + x, _mm256_blendv_ps(stored, z, _mm256_castsi256_ps(write)));
           } else {
