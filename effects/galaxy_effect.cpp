@@ -118,19 +118,7 @@ Matrix4 BuildStarTransform(float rotation) {
   // units along -x, left of the screen's middle.
   const float c = Cos(rotation);
   const float s = Sin(rotation);
-  Matrix4 turn;
-  turn.m[0][0] = c;
-  turn.m[0][1] = s;
-  turn.m[0][2] = 0.0f;
-  turn.m[1][0] = -s;
-  turn.m[1][1] = c;
-  turn.m[1][2] = 0.0f;
-  turn.m[2][0] = 0.0f;
-  turn.m[2][1] = 0.0f;
-  turn.m[2][2] = 1.0f;
-  turn.m[3][0] = -200.0f;
-  turn.m[3][1] = 0.0f;
-  turn.m[3][2] = 0.0f;
+  const Matrix4 turn = Matrix4::TurnAboutZ(c, s, {-200.0f, 0.0f, 0.0f});
 
   Matrix4 viewProjection;
   camera.view.Multiply(viewProjection, projection);

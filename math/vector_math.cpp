@@ -43,6 +43,23 @@ Matrix4& Matrix4::Multiply(Matrix4& out, const Matrix4& other) const {
   return out;
 }
 
+Matrix4 Matrix4::TurnAboutZ(float cosine, float sine, const Vec3& translation) {
+  Matrix4 turn;
+  turn.m[0][0] = cosine;
+  turn.m[0][1] = sine;
+  turn.m[0][2] = 0.0f;
+  turn.m[1][0] = -sine;
+  turn.m[1][1] = cosine;
+  turn.m[1][2] = 0.0f;
+  turn.m[2][0] = 0.0f;
+  turn.m[2][1] = 0.0f;
+  turn.m[2][2] = 1.0f;
+  turn.m[3][0] = translation.x;
+  turn.m[3][1] = translation.y;
+  turn.m[3][2] = translation.z;
+  return turn;
+}
+
 void Matrix4::InvertRigid() {
   const Matrix4 old = *this;
   for (int i = 0; i < 3; ++i)
@@ -66,19 +83,7 @@ void Camera::BuildView() {
 
   const float c = static_cast<float>(Cosine(roll));
   const float s = static_cast<float>(Sine(roll));
-  Matrix4 rolled;
-  rolled.m[0][0] = c;
-  rolled.m[0][1] = s;
-  rolled.m[0][2] = 0.0f;
-  rolled.m[1][0] = -s;
-  rolled.m[1][1] = c;
-  rolled.m[1][2] = 0.0f;
-  rolled.m[2][0] = 0.0f;
-  rolled.m[2][1] = 0.0f;
-  rolled.m[2][2] = 1.0f;
-  rolled.m[3][0] = 0.0f;
-  rolled.m[3][1] = 0.0f;
-  rolled.m[3][2] = 0.0f;
+  const Matrix4 rolled = Matrix4::TurnAboutZ(c, s, {0.0f, 0.0f, 0.0f});
 
   Matrix4 basis;
   basis.m[0][0] = right.x;

@@ -40,6 +40,10 @@ struct Matrix4 {
   // Writes this x other into out and returns out. The product is formed in
   // a temporary first, so out may be this matrix or other.
   Matrix4& Multiply(Matrix4& out, const Matrix4& other) const;
+  // A turn about the z axis by the angle whose cosine and sine are given,
+  // then a move by `translation`: rows (c, s, 0), (-s, c, 0), (0, 0, 1) and
+  // the translation in row 3.
+  static Matrix4 TurnAboutZ(float cosine, float sine, const Vec3& translation);
   // Replaces this matrix by its inverse. Valid only for a rotation (with
   // orthonormal rows) followed by a translation.
   void InvertRigid();
