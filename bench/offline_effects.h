@@ -9,8 +9,8 @@
 #include <new>
 
 #include "app_state.h"
-#include "display.h"
 #include "frame_clock.h"
+#include "intro.h"
 #include "runtime.h"
 
 // The offline device and its initial filters, as start-up makes them.

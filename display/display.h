@@ -1,29 +1,10 @@
-// The display: device creation, frame composition, texture upload and the
-// glyph canvas that turns text into coverage.
-//
-// Start-up calls CreateDisplayDevice once (it sets AppState.direct3d and
-// AppState.device, or ends the program through Shutdown with a message),
-// then SetInitialFilters. The main loop calls ComposeFrame for every frame.
-// UploadTexture and the glyph canvas serve the effects during their
-// initialisation and rendering.
+// What the effects draw with: texture upload onto AppState.device and the
+// glyph canvas that turns text into coverage. Both serve the effects during
+// their initialisation and rendering, once the device exists.
 #pragma once
 
 #include <d3d8.h>
 #include <wingdi.h>
-
-// Picks the display mode and creates the device on the first candidate that
-// works. Does not return on failure.
-void CreateDisplayDevice();
-
-// The first of D32, D16, D24X8, D24S8, D24X4S4 that the adapter accepts as a
-// depth buffer for `displayFormat`: 0 with it in *depthFormat, or -1.
-int ChooseDepthFormat(D3DFORMAT displayFormat, D3DFORMAT* depthFormat);
-
-// Point filtering on stage 0, once, before any effect exists.
-void SetInitialFilters();
-
-// Clear, the three effects in their fixed order within one scene, present.
-void ComposeFrame();
 
 // Turns packed rows of texels into a one-level managed texture in *slot:
 // 0, or -1. A texture created before a later step failed stays in *slot for

@@ -8,7 +8,7 @@
 //
 // The module source: the player reads the song through MemoryFileOpen,
 // MemoryFileClose, MemoryFileRead, MemoryFileSeek and MemoryFileTell, each
-// handle a MemoryFile in a memory block of its own (app/runtime.h), made by
+// handle a MemoryFile in a memory block of its own (runtime.h), made by
 // open and released by close. Handles are independent; the module is read
 // in place, never copied whole.
 #pragma once

@@ -9,6 +9,7 @@
 #include <win32_offline.h>
 
 #include "app_state.h"
+#include "intro.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "app_state.h"
 #include "display.h"
+#include "intro.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <new>
 
 #include "app_state.h"
-#include "display.h"
 #include "frame_clock.h"
+#include "intro.h"
 #include "runtime.h"
 #include "vertex_layouts.h"
 

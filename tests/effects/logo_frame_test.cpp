@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "display.h"
 #include "logo_test_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "display.h"
 #include "scroller_test_fixture.h"
 
 namespace {

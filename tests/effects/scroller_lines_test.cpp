@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "display.h"
 #include "scroller_test_fixture.h"
 
 namespace {

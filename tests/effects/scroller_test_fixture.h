@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app_state.h"
-#include "display.h"
 #include "frame_clock.h"
+#include "intro.h"
 #include "scroller_effect.h"
 #include "scroller_test_support.h"
 

@@ -24,6 +24,7 @@
 #include "app_state.h"
 #include "capture_options.h"
 #include "capture_output.h"
+#include "intro.h"
 #include "progress_bar.h"
 
 namespace {

@@ -1,10 +1,10 @@
-// The application's one global record, the window procedure, the orderly
-// shutdown and the entry routine.
+// The application's one global record and the window's names.
 //
 // AppState starts all zero. Start-up fills it in order: window and instance,
 // then the Direct3D object and device, then the three effects (logo, galaxy,
 // scroller), then the song. Every drawing routine draws through
-// AppState.device. Shutdown releases what is set and ends the process.
+// AppState.device. Shutdown (intro.h) releases what is set and ends the
+// process.
 #pragma once
 
 #include <windows.h>
@@ -36,12 +36,3 @@ extern AppStateRecord AppState;
 // The title is also the caption of every message box.
 extern const char WindowClassName[];
 extern const char WindowTitle[];
-
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Releases everything that is set, shows the cursor, shows `message` in a
-// box owned by the window when given, and ends the process with code 0.
-[[noreturn]] void Shutdown(const char* message);
-
-// Start-up, main loop and shutdown; never returns.
-[[noreturn]] void EntryRoutine();

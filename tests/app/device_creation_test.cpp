@@ -10,7 +10,7 @@
 #include <win32_offline.h>
 
 #include "app_state.h"
-#include "display.h"
+#include "intro.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "galaxy_effect.h"
+#include "intro.h"
 #include "logo_effect.h"
 #include "music.h"
 #include "runtime.h"

@@ -8,9 +8,9 @@
 #include <platform/backend.h>
 
 #include "app_state.h"
-#include "display.h"
 #include "frame_clock.h"
 #include "galaxy_effect.h"
+#include "intro.h"
 #include "logo_effect.h"
 #include "runtime.h"
 #include "scroller_effect.h"

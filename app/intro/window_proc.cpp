@@ -1,4 +1,5 @@
 #include "app_state.h"
+#include "intro.h"
 
 LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -1,5 +1,5 @@
 #include "app_state.h"
-#include "display.h"
+#include "intro.h"
 #include "runtime.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <new>
 
 #include "app_state.h"
-#include "display.h"
 #include "frame_clock.h"
 #include "galaxy_effect.h"
+#include "intro.h"
 #include "logo_effect.h"
 #include "music.h"
 #include "runtime.h"

@@ -1,6 +1,6 @@
 #include "app_state.h"
-#include "display.h"
 #include "galaxy_effect.h"
+#include "intro.h"
 #include "logo_effect.h"
 #include "scroller_effect.h"
 

@@ -2,7 +2,7 @@
 // never returns.
 #include <platform/backend.h>
 
-#include "app_state.h"
+#include "intro.h"
 
 int main() {
   platform::SelectBackend(platform::Backend::Live);
