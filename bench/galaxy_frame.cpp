@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "galaxy_effect.h"
+#include "inherited_states.h"
 #include "offline_effects.h"
 
 namespace {
@@ -15,13 +16,7 @@ GalaxyEffect* GalaxyOnOfflineDevice() {
   static GalaxyEffect* galaxy = [] {
     CreateOfflineDevice();
     GalaxyEffect* effect = CreateEffect<GalaxyEffect>();
-    // Every frame but the first inherits linear filters and no depth test
-    // from the effects drawn after the galaxy.
-    IDirect3DDevice8* device = AppState.device;
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    SetStatesLeftForGalaxy(AppState.device);
     FrameClock::Start();
     return effect;
   }();

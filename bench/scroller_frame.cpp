@@ -3,28 +3,19 @@
 // line into its band, which Render does whenever a line comes in.
 #include <benchmark/benchmark.h>
 
+#include "inherited_states.h"
 #include "offline_effects.h"
 #include "scroller_effect.h"
 
 namespace {
 
-// The device and the scroller are made once per process. The states are
-// those the galaxy and the logo leave for the scroller in the intro.
+// The device and the scroller are made once per process, with the states
+// the galaxy and the logo leave for the scroller in the intro.
 ScrollerEffect* ScrollerOnOfflineDevice() {
   static ScrollerEffect* scroller = [] {
     CreateOfflineDevice();
     ScrollerEffect* effect = CreateEffect<ScrollerEffect>();
-    IDirect3DDevice8* device = AppState.device;
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-    device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetStatesLeftForScroller(AppState.device);
     FrameClock::Start();
     return effect;
   }();

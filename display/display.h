@@ -16,6 +16,10 @@ int UploadTexture(const void* pixels, IDirect3DTexture8** slot, UINT width, UINT
 // `fontHeight` selected, white text on black. Text is drawn one character
 // at a time, each advancing by its measured width plus one pixel, so no
 // kerning applies.
+// The bold "Tahoma" of `fontHeight` (GDI's cell height), antialiased; none
+// when no such face can be found.
+HFONT CreateGlyphFont(int fontHeight);
+
 struct GlyphCanvas {
   HDC dc;
   HBITMAP bitmap;

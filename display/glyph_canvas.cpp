@@ -11,6 +11,11 @@ constexpr int kCanvasRows = 32;
 
 }  // namespace
 
+HFONT CreateGlyphFont(int fontHeight) {
+  return CreateFontA(fontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, "Tahoma");
+}
+
 void SetUpGlyphCanvas(GlyphCanvas* canvas, int width, int fontHeight) {
   canvas->dc = CreateCompatibleDC(nullptr);
 
@@ -27,9 +32,7 @@ void SetUpGlyphCanvas(GlyphCanvas* canvas, int width, int fontHeight) {
   canvas->width = width;
 
   SetMapMode(canvas->dc, MM_TEXT);
-  canvas->font = CreateFontA(fontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH,
-                             "Tahoma");
+  canvas->font = CreateGlyphFont(fontHeight);
 
   SelectObject(canvas->dc, canvas->bitmap);
   SelectObject(canvas->dc, canvas->font);

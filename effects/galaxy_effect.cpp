@@ -35,9 +35,6 @@ constexpr float kSquareV[kVerticesPerSquare] = {0, 0, 1, 0, 1, 1};
 
 // The single-precision 3.141592 (bits 0x40490FD8), not pi to full precision.
 constexpr float kPi = 3.141592f;
-// One radian per second in cosine-table steps.
-constexpr float kStepsPerRadian = 325.9494f;
-
 // u = float(n) / 32767 for the next value n of rand15: in [0, 1].
 float NextUnit() { return static_cast<float>(rand15()) / 32767.0f; }
 
@@ -154,11 +151,9 @@ void WriteSquare(ColouredTexturedVertex* square, const GalaxyStar& star, const M
   const float cx = (q * X) + 320.0f;
   const float cy = 240.0f - (q * Y);
 
-  // The low 11 bits of the two's complement: -1 reads entry 2047.
   const auto step = static_cast<std::int32_t>(RoundToInt(star.spriteAngle));
-  const int i = static_cast<int>(static_cast<std::uint32_t>(step) & 2047u);
-  const float h = q * cosTable[i];
-  const float k = q * cosTable[i + 512];
+  const float h = q * CosineAt(cosTable, step);
+  const float k = q * MinusSineAt(cosTable, step);
 
   square[0].x = h + cx;
   square[0].y = k + cy;

@@ -75,8 +75,6 @@ int MakeVertexBuffer(IDirect3DVertexBuffer8** slot, UINT bytes, DWORD fvf, Write
   return 0;
 }
 
-D3DCOLOR Grey(std::int64_t level) { return static_cast<D3DCOLOR>(level) * 0x01010101u; }
-
 }  // namespace
 
 LogoEffect::LogoEffect() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app_state.h"
+#include "cosine_table.h"
 #include "frame_clock.h"
 #include "random.h"
 #include "runtime.h"
@@ -23,16 +24,7 @@ static_assert(kColouredFvf == 0x044);
 constexpr D3DCOLOR kTileColour = 0xA0000000;
 constexpr float kTileDepth = 0.5f;
 
-// One radian per second in cosine-table steps.
-constexpr float kStepsPerRadian = 325.9494f;
-
-// The table entry for k, and the one a quarter turn later (minus the sine):
-// k is reduced through the low 11 bits of its two's complement, so -1 reads
-// entry 2047.
-float C(const float* table, std::int32_t k) { return table[static_cast<std::uint32_t>(k) & 2047u]; }
-float S(const float* table, std::int32_t k) { return table[(static_cast<std::uint32_t>(k) & 2047u) + 512]; }
-
-std::int32_t TableIndex(float value) { return static_cast<std::int32_t>(RoundToInt(value)); }
+std::int32_t TableStep(float value) { return static_cast<std::int32_t>(RoundToInt(value)); }
 
 }  // namespace
 
@@ -74,32 +66,34 @@ void ScrollerEffect::DrawBackdrop() {
   for (int n = 0; n < kTileCount; ++n) {
     BackdropTile& tile = tiles[n];
     tile.phase = (t * tile.speed) + tile.phase;
-    const float p = tile.phase;
-    const std::int32_t a = TableIndex(p * 1.99f);
-    const std::int32_t b = TableIndex(p * 2.01f);
-    const std::int32_t c = TableIndex(p * -2.3f);
-    const std::int32_t e = TableIndex(p * 1.97f);
-    const std::int32_t f = TableIndex(p * -1.17f);
-    const std::int32_t g = TableIndex(p);
+    // Each wobble is the product of two waves whose phases run at nearby
+    // rates, so the motion drifts and does not visibly repeat.
+    const float phase = tile.phase;
+    const std::int32_t xWaveA = TableStep(phase * 1.99f);
+    const std::int32_t xWaveB = TableStep(phase * 2.01f);
+    const std::int32_t yWaveA = TableStep(phase * -2.3f);
+    const std::int32_t yWaveB = TableStep(phase * 1.97f);
+    const std::int32_t sizeWaveA = TableStep(phase * -1.17f);
+    const std::int32_t sizeWaveB = TableStep(phase);
 
     // The centre wanders up to 10 pixels each way; the size factor lies in
     // 1.1 .. 1.3, so neighbours always overlap.
-    const float dx = (S(cosTable, a) * C(cosTable, b)) * 10.0f;
-    const float dy = (C(cosTable, c) * C(cosTable, e)) * 10.0f;
-    const float s = ((S(cosTable, f) * S(cosTable, g)) * 0.1f) + 1.2f;
-    const float hw = s * 16.0f;
-    const float hh = s * 21.0f;
+    const float dx = (MinusSineAt(cosTable, xWaveA) * CosineAt(cosTable, xWaveB)) * 10.0f;
+    const float dy = (CosineAt(cosTable, yWaveA) * CosineAt(cosTable, yWaveB)) * 10.0f;
+    const float size = ((MinusSineAt(cosTable, sizeWaveA) * MinusSineAt(cosTable, sizeWaveB)) * 0.1f) + 1.2f;
+    const float halfWidth = size * 16.0f;
+    const float halfHeight = size * 21.0f;
 
     const float x = tile.baseX + dx;
     const float y = tile.baseY + dy;
-    tile.vertices[0].x = x - hw;
-    tile.vertices[0].y = y - hh;
-    tile.vertices[1].x = x + hw;
-    tile.vertices[1].y = y - hh;
-    tile.vertices[2].x = x - hw;
-    tile.vertices[2].y = y + hh;
-    tile.vertices[3].x = x + hw;
-    tile.vertices[3].y = y + hh;
+    tile.vertices[0].x = x - halfWidth;
+    tile.vertices[0].y = y - halfHeight;
+    tile.vertices[1].x = x + halfWidth;
+    tile.vertices[1].y = y - halfHeight;
+    tile.vertices[2].x = x - halfWidth;
+    tile.vertices[2].y = y + halfHeight;
+    tile.vertices[3].x = x + halfWidth;
+    tile.vertices[3].y = y + halfHeight;
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, tile.vertices, sizeof(ColouredVertex));
   }
 

@@ -67,8 +67,7 @@ int MeasureAdvances(const char* text, int fontHeight, int* advances) {
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return -1;
   SetMapMode(dc, MM_TEXT);
-  HFONT font = CreateFontA(fontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, "Tahoma");
+  HFONT font = CreateGlyphFont(fontHeight);
   if (!font) {
     DeleteDC(dc);
     return -1;

@@ -22,39 +22,35 @@ constexpr float kBottomRowOffset = 90.0f;
 constexpr D3DCOLOR kFull = 0xFFFFFFFF;
 constexpr D3DCOLOR kBlack = 0;
 
-// Grey level n (0..255) in all four bytes: the line's texels times the
-// level, alpha included, are added to the picture.
-D3DCOLOR Grey(float level) {
-  return static_cast<std::uint32_t>(RoundToInt(level)) * 0x01010101u;
-}
-
 // R5G6B5 grey from a coverage byte: its top five bits in red and blue, its
 // top six in green.
 std::uint16_t GreyTexel(BYTE coverage) {
   return static_cast<std::uint16_t>(((coverage & 0xF8) << 8) | ((coverage & 0xFC) << 3) | (coverage >> 3));
 }
 
-// Fades in over y 252 .. 220 and out over 16 .. -16: the top and bottom
-// vertex pairs each ramp over 16 pixels, one after the other, and Gouraud
-// shading spreads the levels over the quad. y >= -16 here.
+// The line's texels times a grey level, alpha included, are added to the
+// picture, so the level is the line's brightness. It fades in over y
+// 252 .. 220 and out over 16 .. -16: the top and bottom vertex pairs each
+// ramp over 16 pixels, one after the other, and Gouraud shading spreads the
+// levels over the quad. y >= -16 here.
 void SetFade(ScrollLine* line) {
   const float y = line->y;
   D3DCOLOR top;
   D3DCOLOR bottom;
   if (y <= 0.0f) {
     top = kBlack;
-    bottom = Grey(((y + 16.0f) * 255.0f) / 16.0f);
+    bottom = Grey(RoundToInt(((y + 16.0f) * 255.0f) / 16.0f));
   } else if (y <= 16.0f) {
-    top = Grey((y * 255.0f) / 16.0f);
+    top = Grey(RoundToInt((y * 255.0f) / 16.0f));
     bottom = kFull;
   } else if (y <= 220.0f) {
     top = kFull;
     bottom = kFull;
   } else if (y <= 236.0f) {
     top = kFull;
-    bottom = Grey(((236.0f - y) * 255.0f) / 16.0f);
+    bottom = Grey(RoundToInt(((236.0f - y) * 255.0f) / 16.0f));
   } else if (y <= 252.0f) {
-    top = Grey(((252.0f - y) * 255.0f) / 16.0f);
+    top = Grey(RoundToInt(((252.0f - y) * 255.0f) / 16.0f));
     bottom = kBlack;
   } else {
     top = kBlack;

@@ -5,6 +5,11 @@
 
 #include <d3d8.h>
 
+#include <cstdint>
+
+// Grey level n (0..255) in all four bytes of a colour, alpha included.
+constexpr D3DCOLOR Grey(std::int64_t level) { return static_cast<D3DCOLOR>(level) * 0x01010101u; }
+
 // XYZRHW | DIFFUSE | TEX1 (0x144, 28 bytes): stars, credit line, scroll lines.
 struct ColouredTexturedVertex {
   float x, y, z, rhw;

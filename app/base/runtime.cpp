@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 // Guard bytes on either side of the usable region; never read or written.
@@ -18,12 +17,6 @@ void* AllocateBlock(std::size_t size) {
 
 int ReleaseBlock(void* block) {
   return HeapFree(GetProcessHeap(), 0, static_cast<BYTE*>(block) - kLead);
-}
-
-void* AllocateClearedArray(std::size_t count, std::size_t size) {
-  void* block = AllocateBlock(count * size);
-  std::memset(block, 0, count * size);
-  return block;
 }
 
 std::int64_t RoundToInt(double value) {

@@ -21,7 +21,6 @@
 
 void* AllocateBlock(std::size_t size);
 int ReleaseBlock(void* block);
-void* AllocateClearedArray(std::size_t count, std::size_t size);
 
 std::int64_t RoundToInt(double value);
 

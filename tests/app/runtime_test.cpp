@@ -32,13 +32,4 @@ TEST(MemoryBlock, OfSizeZeroIsAValidBlock) {
   ReleaseBlock(block);
 }
 
-TEST(MemoryBlock, ClearedArrayHoldsCountTimesSizeZeroBytes) {
-  for (auto [count, size] : {std::pair<std::size_t, std::size_t>{3, 8}, {8, 3}}) {
-    auto* block = static_cast<unsigned char*>(AllocateClearedArray(count, size));
-    for (std::size_t i = 0; i < 24; ++i) EXPECT_EQ(block[i], 0);
-    std::memset(block, 0xFF, 24);  // all 24 bytes are the caller's to write
-    ReleaseBlock(block);
-  }
-}
-
 }  // namespace

@@ -11,12 +11,12 @@
 #include <platform/backend.h>
 #include <win32_offline.h>
 
-#include <new>
+#include <optional>
 
 #include "app_state.h"
+#include "effect_in_block.h"
 #include "frame_clock.h"
 #include "intro.h"
-#include "runtime.h"
 #include "vertex_layouts.h"
 
 template <class Effect>
@@ -30,16 +30,18 @@ class OfflineEffectTest : public ::testing::Test {
     offline::SetPerformanceCounter(0);
     CreateDisplayDevice();
     SetInitialFilters();
-    block = AllocateBlock(sizeof(Effect));
-    effect = new (block) Effect;
+    effect = held.emplace().get();
   }
 
   void TearDown() override {
-    effect->~Effect();
-    ReleaseBlock(block);
+    held.reset();
     AppState.device->Release();
     AppState.direct3d->Release();
   }
+
+  // Destroys the effect (whatever its Init left) and makes a fresh one in a
+  // new zero-filled block.
+  void RemakeEffect() { effect = held.emplace().get(); }
 
   // Init, then the clock starts at counter 0, as the entry routine does.
   void InitAndStartClock() {
@@ -54,7 +56,7 @@ class OfflineEffectTest : public ::testing::Test {
     FrameClock::Tick();
   }
 
-  void* block = nullptr;
+  std::optional<EffectInBlock<Effect>> held;
   Effect* effect = nullptr;
   LONGLONG now = 0;
 };

@@ -46,7 +46,7 @@ class LogoFrameTest : public LogoTest {
     IDirect3DDevice8* device = AppState.device;
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000 | kClear, 1.0f, 0);
     device->BeginScene();
-    SetGalaxyStates();
+    SetStatesLeftForLogo(AppState.device);
     logo->Render();
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);

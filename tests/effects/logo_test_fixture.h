@@ -5,27 +5,17 @@
 #include <cstring>
 
 #include "effect_test_fixture.h"
+#include "inherited_states.h"
 #include "logo_effect.h"
 
 class LogoTest : public OfflineEffectTest<LogoEffect> {
  protected:
-  // The states the galaxy leaves for the logo in every frame.
-  static void SetGalaxyStates() {
-    IDirect3DDevice8* device = AppState.device;
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-  }
-
   // One frame whose step is `units`/65536 s: tick, then the logo inside a
   // scene.
   void FrameAfter(LONGLONG units) {
     Tick(units);
     AppState.device->BeginScene();
-    SetGalaxyStates();
+    SetStatesLeftForLogo(AppState.device);
     logo->Render();
     AppState.device->EndScene();
   }

@@ -86,10 +86,8 @@ TEST_F(LogoTextureTest, Without32BitTexturesTheImageIsQuantisedToA4R4G4B4InPlace
   for (offline::Call failing : {offline::Call::CreateTexture, offline::Call::TextureLockRect}) {
     SCOPED_TRACE(static_cast<int>(failing));
     if (logo->texture) {
-      logo->~LogoEffect();
-      std::memset(block, 0, sizeof(LogoEffect));
+      RemakeEffect();
       std::memcpy(LogoImage, original.data(), original.size());
-      logo = new (block) LogoEffect;
     }
     offline::ScriptFailure(failing, 1);
     ASSERT_EQ(logo->Init(), 0);
@@ -150,9 +148,7 @@ TEST_F(LogoTextureTest, AVertexBufferThatCannotBeMadeOrLockedFailsInitAndKeepsWh
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nth);
     // The destructor releases whatever the failed Init left.
-    logo->~LogoEffect();
-    std::memset(block, 0, sizeof(LogoEffect));
-    logo = new (block) LogoEffect;
+    RemakeEffect();
     offline::ScriptFailure(c.call, c.nth);
     EXPECT_EQ(logo->Init(), -1);
     EXPECT_NE(logo->texture, nullptr);

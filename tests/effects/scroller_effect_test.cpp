@@ -46,7 +46,6 @@ INSTANTIATE_TEST_SUITE_P(Widths, ScrollerSizes,
 // TearDown) then frees only what exists.
 TEST_F(ScrollerTest, InitFailsBelowATextureWidthOf256) {
   offline::ScriptMaxTextureSize(255);
-  CreateDeviceAndScroller();
   EXPECT_EQ(Scroller().Init(), -1);
   EXPECT_EQ(Scroller().texture, nullptr);
   EXPECT_NE(Scroller().tiles, nullptr);
@@ -54,7 +53,6 @@ TEST_F(ScrollerTest, InitFailsBelowATextureWidthOf256) {
 }
 
 TEST_F(ScrollerTest, InitFailsWhenTheTextureCannotBeCreated) {
-  CreateDeviceAndScroller();
   offline::ScriptFailure(offline::Call::CreateTexture, 1);
   EXPECT_EQ(Scroller().Init(), -1);
   EXPECT_EQ(Scroller().texture, nullptr);
@@ -62,7 +60,6 @@ TEST_F(ScrollerTest, InitFailsWhenTheTextureCannotBeCreated) {
 }
 
 TEST_F(ScrollerTest, InitFailsWhenTheFontCannotBeMade) {
-  CreateDeviceAndScroller();
   offline::HideSystemFonts(true);
   EXPECT_EQ(Scroller().Init(), -1);
   offline::HideSystemFonts(false);

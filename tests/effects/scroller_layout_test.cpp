@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "assets.h"
+#include "effect_in_block.h"
 #include "scroller_effect.h"
-#include "scroller_test_support.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int SumOfAdvances(const char* text, const Advances& advances) {
 // each width the sum of its characters' advances and below the wrap width,
 // and the quad's fixed corners. Returns the lines' texts.
 std::vector<std::string> LayOut(const std::string& text, const Advances& advances, Sizes sizes) {
-  ScrollerInBlock scroller;
+  EffectInBlock<ScrollerEffect> scroller;
   scroller->textureSize = sizes.textureSize;
   scroller->fontHeight = sizes.fontHeight;
   scroller->wrapWidth = sizes.wrapWidth;
@@ -57,7 +57,7 @@ std::vector<std::string> LayOut(const std::string& text, const Advances& advance
 
   EXPECT_GE(scroller->lineCount, 20);
   EXPECT_EQ(scroller->topLine, scroller->firstLine);
-  const std::vector<const ScrollLine*> ring = RingOf(*scroller);
+  const std::vector<const ScrollLine*> ring = RingOf(*scroller.get());
   EXPECT_EQ(ring.back()->next, scroller->firstLine) << "the ring is closed";
 
   const float rightU = static_cast<float>(sizes.wrapWidth) / static_cast<float>(sizes.textureSize);
