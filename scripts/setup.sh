@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Shared set-up of run.sh and test.sh: installs the Debian packages that are
 # missing, then configures and builds a Release build in build/.
+# With --for-tests it also installs what only the tests use (ffmpeg, to
+# check velkarion-capture's videos), so the intro alone stays lean.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +12,9 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps libx11-dev
 )
+if [ "${1:-}" = --for-tests ]; then
+  PACKAGES+=(ffmpeg)
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do

@@ -150,6 +150,15 @@ TEST_F(Capture, WavHoldsExactlyTheSecondsOfMusicAsked) {
   }
 }
 
+TEST_F(Capture, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* option : {"--help", "-h"}) {
+    ChildProcess capture({VELKARION_CAPTURE_EXECUTABLE, option}, {"PATH=/usr/bin:/bin", "HOME=/tmp"});
+    EXPECT_EQ(capture.WaitForExit(10.0), 0) << option;
+    EXPECT_EQ(capture.Stdout().rfind("usage: velkarion-capture --frames DIR", 0), 0u) << capture.Stdout();
+    EXPECT_EQ(capture.Stderr(), "") << option;
+  }
+}
+
 TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
   const std::string regularFile = (work / "file").string();
   std::ofstream(regularFile) << "not a directory";
@@ -201,7 +210,7 @@ TEST_F(Capture, Mp4WithoutFfmpegSaysSo) {
 }
 
 TEST_F(Capture, Mp4IsAVideoWithSound) {
-  if (RunCommand({"ffmpeg", "-version"}, {"PATH=/usr/bin:/bin"}) != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  ASSERT_EQ(RunCommand({"ffmpeg", "-version"}, {"PATH=/usr/bin:/bin"}), 0) << "ffmpeg is not installed (./test.sh installs it)";
   const fs::path video = work / "intro.mp4";
   const RunResult result = RunCapture({"--mp4", video.string(), "--fps", "10", "--seconds", "1"});
   ASSERT_EQ(result.code, 0) << result.stderrText;

@@ -55,6 +55,13 @@ std::optional<unsigned long> FindNamed(Display* display, Window window, const st
   return found;
 }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 XSession::XSession(int width, int height) {
@@ -133,15 +140,20 @@ void XSession::RequestClose(unsigned long window) {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-  char path[] = "/tmp/velkarion-stderr-XXXXXX";
-  const int fd = mkstemp(path);
-  stderrPath = path;
+  char outPath[] = "/tmp/velkarion-stdout-XXXXXX";
+  char errPath[] = "/tmp/velkarion-stderr-XXXXXX";
+  const int outFd = mkstemp(outPath);
+  const int errFd = mkstemp(errPath);
+  stdoutPath = outPath;
+  stderrPath = errPath;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fd, 2);
+  posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
   pid = Spawn(argv, environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
-  close(fd);
+  close(outFd);
+  close(errFd);
 }
 
 ChildProcess::~ChildProcess() {
@@ -149,6 +161,7 @@ ChildProcess::~ChildProcess() {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
+  std::remove(stdoutPath.c_str());
   std::remove(stderrPath.c_str());
 }
 
@@ -169,12 +182,8 @@ void ChildProcess::Signal(int signal) {
   if (pid > 0 && !reaped) kill(pid, signal);
 }
 
-std::string ChildProcess::Stderr() const {
-  std::ifstream in(stderrPath);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ChildProcess::Stdout() const { return ReadText(stdoutPath); }
+std::string ChildProcess::Stderr() const { return ReadText(stderrPath); }
 
 int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
   pid_t pid = Spawn(argv, environment, nullptr);

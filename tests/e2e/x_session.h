@@ -39,18 +39,21 @@ class XSession {
   _XDisplay* display = nullptr;
 };
 
-// A child process with its own environment and stderr captured to a file.
+// A child process with its own environment, its stdout and stderr each
+// captured to a file.
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
   ~ChildProcess();
   // The exit code, or nothing if it has not ended within `seconds`.
   std::optional<int> WaitForExit(double seconds);
+  std::string Stdout() const;
   std::string Stderr() const;
   void Signal(int signal);
 
  private:
   pid_t pid = -1;
+  std::string stdoutPath;
   std::string stderrPath;
   bool reaped = false;
 };
