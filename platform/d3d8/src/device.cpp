@@ -92,7 +92,7 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     return D3DERR_INVALIDCALL;
   }
   if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
-  *texture = new Texture(this, width, height, format, pool, Offline() ? Script().pitchPadding : 0);
+  *texture = new Texture(this, width, height, format, pool, internal::Offline() ? Script().pitchPadding : 0);
   return D3D_OK;
 }
 
@@ -249,7 +249,7 @@ void Device::Unregister(Texture* texture) { Unlist(liveTextures_, texture); }
 void Device::Register(VertexBuffer* buffer) { liveBuffers_.push_back(buffer); }
 void Device::Unregister(VertexBuffer* buffer) { Unlist(liveBuffers_, buffer); }
 
-void Device::FinishDrawsReading(const Texture*) {
+void Device::FinishDrawsReading() {
   renderer_.Finish();
   // The derived draw state knows where the texels are empty; they change.
   drawStateStale_ = true;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <thread>
 
-#include <platform/backend.h>
-
 namespace platform::d3d8 {
 
 namespace {
@@ -26,12 +24,10 @@ RasterSettings& Settings() {
 
 }  // namespace
 
-bool Offline() { return platform::CurrentBackend() == platform::Backend::Offline; }
-
 OfflineScript& Script() { return ScriptStorage(); }
 
 HRESULT ScriptedResult(offline::Call call) {
-  if (!Offline()) return D3D_OK;
+  if (!internal::Offline()) return D3D_OK;
   FailurePlan& plan = Script().failures[static_cast<int>(call)];
   if (plan.first == 0) return D3D_OK;
   const int n = ++plan.callsSinceArming;

@@ -7,6 +7,7 @@
 #include <d3d8.h>
 #include <d3d8_offline.h>
 
+#include "offline_backend.h"
 #include "raster/renderer.h"
 
 namespace platform::d3d8 {
@@ -46,9 +47,7 @@ struct OfflineScript {
   std::vector<offline::CreateDeviceRecord> createDeviceCalls;
 };
 
-// True when the offline backend is selected.
-bool Offline();
-// The scripts; consult them only when Offline().
+// The scripts; consult them only when internal::Offline().
 OfflineScript& Script();
 // Counts one call of this kind: D3D_OK, or the result it is scripted to
 // fail with (always D3D_OK live).

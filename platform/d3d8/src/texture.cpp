@@ -1,6 +1,5 @@
 #include "texture.h"
 
-
 #include "device.h"
 #include "offline_script.h"
 #include "texel_formats.h"
@@ -39,7 +38,7 @@ ULONG Texture::Release() {
   const ULONG left = --references_;
   if (left == 0) {
     // A queued draw may still sample this texture.
-    if (device_) device_->FinishDrawsReading(this);
+    if (device_) device_->FinishDrawsReading();
     delete this;
   }
   return left;
@@ -102,7 +101,7 @@ HRESULT Texture::UnlockRect(UINT level) {
   if (level != 0 || !locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
   if (!lockedReadOnly_) {
-    if (device_) device_->FinishDrawsReading(this);
+    if (device_) device_->FinishDrawsReading();
     if (cache_) cache_->Update(bits_.data(), pitch_);
   }
   return D3D_OK;

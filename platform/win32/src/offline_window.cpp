@@ -23,7 +23,6 @@ struct ScriptedMessage {
 
 std::vector<ScriptedMessage> script;
 std::vector<std::string> events;
-bool cursorVisible = true;
 
 class OfflineBackend final : public WindowBackend {
  public:
@@ -52,7 +51,6 @@ class OfflineBackend final : public WindowBackend {
   }
 
   void SetCursorVisible(bool visible) override {
-    cursorVisible = visible;
     RecordEvent("ShowCursor(%d)", visible ? 1 : 0);
   }
 
@@ -92,6 +90,5 @@ void ScriptMessage(int afterFrames, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 const std::vector<std::string>& Events() { return platform::win32::events; }
-bool CursorVisible() { return platform::win32::cursorVisible; }
 
 }  // namespace offline
