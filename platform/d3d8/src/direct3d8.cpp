@@ -95,8 +95,7 @@ class Direct3D8 final : public IDirect3D8 {
     if (deviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
     const HRESULT valid = Validate(behaviour, *parameters);
     if (valid != D3D_OK) return valid;
-    std::unique_ptr<Presenter> presenter =
-        internal::Offline() ? CreateFrameSinkPresenter() : CreateWindowPresenter(kBackBufferWidth, kBackBufferHeight);
+    std::unique_ptr<Presenter> presenter = CreatePresenter(kBackBufferWidth, kBackBufferHeight);
     if (!presenter) return D3DERR_NOTAVAILABLE;
     *device = new Device(this, *parameters, std::move(presenter));
     return D3D_OK;

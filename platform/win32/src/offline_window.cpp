@@ -2,10 +2,9 @@
 // frame count reaches their mark, and what the program did is recorded.
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <platform/backend.h>
 
 #include "window_backend.h"
 #include "win32_offline.h"
@@ -66,13 +65,10 @@ class OfflineBackend final : public WindowBackend {
 
 }  // namespace
 
-WindowBackend& OfflineWindowBackend() {
-  static OfflineBackend backend;
-  return backend;
-}
+std::unique_ptr<WindowBackend> CreateOfflineWindowBackend() { return std::make_unique<OfflineBackend>(); }
 
 void RecordEvent(const char* format, ...) {
-  if (CurrentBackend() != Backend::Offline) return;
+  if (!internal::Offline()) return;
   char line[512];
   va_list arguments;
   va_start(arguments, format);
