@@ -7,6 +7,7 @@
 #include "adapter.h"
 #include "device.h"
 #include "offline_script.h"
+#include "scripted_failure.h"
 #include "texel_formats.h"
 
 namespace platform::d3d8 {
@@ -89,8 +90,7 @@ class Direct3D8 final : public IDirect3D8 {
                  IDirect3DDevice8** device) {
     if (!device) return D3DERR_INVALIDCALL;
     *device = nullptr;
-    const HRESULT scripted = ScriptedResult(offline::Call::CreateDevice);
-    if (scripted != D3D_OK) return scripted;
+    if (const HRESULT failure = ScriptedFailure(offline::Call::CreateDevice); failure != D3D_OK) return failure;
     if (adapter != 0 || !parameters) return D3DERR_INVALIDCALL;
     if (deviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
     const HRESULT valid = Validate(behaviour, *parameters);

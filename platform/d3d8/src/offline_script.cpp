@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "scripted_failure.h"
+
 namespace platform::d3d8 {
 
 namespace {
@@ -25,14 +27,6 @@ RasterSettings& Settings() {
 }  // namespace
 
 OfflineScript& Script() { return ScriptStorage(); }
-
-HRESULT ScriptedResult(offline::Call call) {
-  if (!internal::Offline()) return D3D_OK;
-  FailurePlan& plan = Script().failures[static_cast<int>(call)];
-  if (plan.first == 0) return D3D_OK;
-  const int n = ++plan.callsSinceArming;
-  return n >= plan.first && n < plan.first + plan.count ? plan.result : D3D_OK;
-}
 
 RasterSettings CurrentRasterSettings() { return Settings(); }
 
@@ -64,17 +58,12 @@ void ScriptHardwareTransformAndLight(bool available) { Script().hardwareTransfor
 
 void ScriptTexturePitchPadding(UINT bytes) { Script().pitchPadding = bytes & ~3u; }
 
-void ScriptFailure(Call call, int nth, int count, HRESULT result) {
-  platform::d3d8::FailurePlan& plan = Script().failures[static_cast<int>(call)];
-  plan.first = nth;
-  plan.count = count;
-  plan.result = result;
-  plan.callsSinceArming = 0;
-}
-
 const std::vector<CreateDeviceRecord>& CreateDeviceCalls() { return Script().createDeviceCalls; }
 
-void ResetDirect3DScripting() { Script() = platform::d3d8::OfflineScript{}; }
+void ResetDirect3DScripting() {
+  Script() = platform::d3d8::OfflineScript{};
+  platform::d3d8::ForgetScriptedFailures();
+}
 
 void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::clamp(threads, 1, 16); }
 

@@ -24,14 +24,6 @@ struct DeviceTypeAnswer {
   HRESULT result;
 };
 
-struct FailurePlan {
-  int first = 0;  // 0: nothing armed
-  int count = 0;
-  HRESULT result = D3D_OK;
-  int callsSinceArming = 0;
-};
-
-constexpr int kCallKinds = static_cast<int>(offline::Call::TextureGetSurfaceLevel) + 1;
 constexpr DWORD kMaxTextureSize = 2048;
 
 struct OfflineScript {
@@ -43,15 +35,11 @@ struct OfflineScript {
   DWORD maxTextureSize = kMaxTextureSize;
   bool hardwareTransformAndLight = true;
   UINT pitchPadding = 0;
-  FailurePlan failures[kCallKinds];
   std::vector<offline::CreateDeviceRecord> createDeviceCalls;
 };
 
 // The scripts; consult them only when internal::Offline().
 OfflineScript& Script();
-// Counts one call of this kind: D3D_OK, or the result it is scripted to
-// fail with (always D3D_OK live).
-HRESULT ScriptedResult(offline::Call call);
 
 // Raster settings for devices created from now on (both backends).
 RasterSettings CurrentRasterSettings();
