@@ -20,6 +20,7 @@ class OfflineOutput;
 
 bool outputFault = false;
 std::vector<std::int16_t> sink;
+bool songPlayed = false;
 OfflineOutput* openOutput = nullptr;  // the one that presented frames feed
 
 LONGLONG ClockCount() {
@@ -38,12 +39,16 @@ class OfflineOutput final : public Output {
  public:
   explicit OfflineOutput(int mixRate) : rate_(mixRate), openedAtCount_(ClockCount()) {
     sink.clear();
+    songPlayed = false;
     openOutput = this;
   }
 
   ~OfflineOutput() override { openOutput = nullptr; }
 
-  void Play(PlayerSong* song) override { mixing_ = song; }
+  void Play(PlayerSong* song) override {
+    mixing_ = song;
+    songPlayed = true;
+  }
   void Stop() override { mixing_ = nullptr; }
 
   // Audio is due for the clock time since the output opened; counting from
@@ -97,6 +102,8 @@ using player::openOutput;
 void FailPlayerOutput(bool fail) { player::outputFault = fail; }
 
 const std::vector<std::int16_t>& RenderedMusic() { return player::sink; }
+
+bool SongPlayed() { return player::songPlayed; }
 
 void RenderMusicSeconds(double seconds) {
   if (openOutput) openOutput->Render(static_cast<std::int64_t>(seconds * openOutput->Rate() + 0.5));
