@@ -97,8 +97,6 @@ std::unique_ptr<Output> CreateOfflineOutput(int mixRate) {
 
 namespace offline {
 
-using player::openOutput;
-
 void FailPlayerOutput(bool fail) { player::outputFault = fail; }
 
 const std::vector<std::int16_t>& RenderedMusic() { return player::sink; }
@@ -106,12 +104,14 @@ const std::vector<std::int16_t>& RenderedMusic() { return player::sink; }
 bool SongPlayed() { return player::songPlayed; }
 
 void RenderMusicSeconds(double seconds) {
-  if (openOutput) openOutput->Render(static_cast<std::int64_t>(seconds * openOutput->Rate() + 0.5));
+  player::OfflineOutput* output = player::openOutput;
+  if (output) output->Render(static_cast<std::int64_t>(seconds * output->Rate() + 0.5));
 }
 
 SongPosition PlayingPosition() {
   SongPosition position = {-1, -1};
-  if (openOutput && openOutput->Mixing()) player::SongPosition(openOutput->Mixing(), &position.order, &position.row);
+  const player::OfflineOutput* output = player::openOutput;
+  if (output && output->Mixing()) player::SongPosition(output->Mixing(), &position.order, &position.row);
   return position;
 }
 
