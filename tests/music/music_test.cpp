@@ -93,6 +93,7 @@ TEST_F(MusicTest, AnOutputThatCannotOpenIsReportedOnceAndTheIntroRunsOnSilently)
   PlayMusic();
   offline::RenderMusicSeconds(1);
   EXPECT_TRUE(offline::RenderedMusic().empty());
+  EXPECT_FALSE(offline::SongPlayed());
   CloseMusic();
   EXPECT_EQ(Boxes(), 1);
 }

@@ -149,6 +149,29 @@ TEST_F(PlayerTest, PlaysOnlyALoadedSongOnAnOpenOutput) {
   PlayerCloseOutput();
 }
 
+// The capture tool's question at the end of a run: did the music play?
+TEST_F(PlayerTest, SaysWhetherASongPlayedSinceTheOutputLastOpened) {
+  InstallModuleSource();
+  offline::FailPlayerOutput(true);
+  EXPECT_FALSE(PlayerInitOutput(44100, 0));
+  EXPECT_FALSE(offline::SongPlayed()) << "no output";
+  offline::FailPlayerOutput(false);
+
+  ASSERT_TRUE(PlayerInitOutput(44100, 0));
+  PlayerSong* song = PlayerLoadSong(nullptr, nullptr);
+  ASSERT_NE(song, nullptr);
+  EXPECT_FALSE(offline::SongPlayed()) << "loaded, not played";
+  ASSERT_TRUE(PlayerPlaySong(song));
+  EXPECT_TRUE(offline::SongPlayed());
+  PlayerFreeSong(song);
+  PlayerCloseOutput();
+  EXPECT_TRUE(offline::SongPlayed()) << "the song freed and the output closed";
+
+  ASSERT_TRUE(PlayerInitOutput(44100, 0));
+  EXPECT_FALSE(offline::SongPlayed()) << "an output opened anew";
+  PlayerCloseOutput();
+}
+
 TEST_F(PlayerTest, TheOutputFaultMakesInitialisationFail) {
   InstallModuleSource();
   offline::FailPlayerOutput(true);

@@ -30,6 +30,7 @@ TEST(UnloadableSong, PlaysSilenceWithoutABox) {
   const std::vector<std::int16_t>& music = offline::RenderedMusic();
   ASSERT_EQ(music.size(), 44100u * 2) << "the output is open";
   EXPECT_TRUE(std::all_of(music.begin(), music.end(), [](std::int16_t sample) { return sample == 0; }));
+  EXPECT_FALSE(offline::SongPlayed());
   CloseMusic();
 }
 

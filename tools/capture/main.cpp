@@ -58,14 +58,6 @@ void WriteFrame(const std::uint32_t* pixels, std::uint64_t framesPresented) {
   run.progress->Update(index + 1);
 }
 
-// A message box that did not end the intro early is the music's: the intro
-// then runs on silently, which a soundtrack must not pass off as music.
-bool MusicFailed() {
-  for (const std::string& event : offline::Events())
-    if (event.starts_with("MessageBoxA(")) return true;
-  return false;
-}
-
 void FinishCapture(UINT) {
   run.progress->Finish();
   const int frames = offline::FramesPresented();
@@ -74,8 +66,10 @@ void FinishCapture(UINT) {
          " frames");
   std::vector<std::int16_t> music;
   if (run.options.mode != CaptureMode::Frames) {
+    // Without a sound output, or with a song that did not load, the intro
+    // runs on silently, which a soundtrack must not pass off as music.
+    if (!offline::SongPlayed()) Fail("the intro could not play its music");
     music = offline::RenderedMusic();
-    if (MusicFailed() || music.empty()) Fail("the intro could not play its music");
   }
   if (run.options.mode == CaptureMode::Wav) {
     const std::size_t wanted = 2 * static_cast<std::size_t>(std::floor(run.options.seconds * kMusicRate));

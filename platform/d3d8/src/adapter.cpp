@@ -19,7 +19,7 @@ bool IsOwnDepthFormat(D3DFORMAT format) {
 }
 
 const DepthCheckAnswer* ScriptedDepthCheck(D3DFORMAT display, D3DFORMAT depth) {
-  if (!Offline()) return nullptr;
+  if (!internal::Offline()) return nullptr;
   const std::vector<DepthCheckAnswer>& answers = Script().depthChecks;
   // The latest script for a pair wins.
   for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
@@ -31,7 +31,7 @@ const DepthCheckAnswer* ScriptedDepthCheck(D3DFORMAT display, D3DFORMAT depth) {
 }  // namespace
 
 std::vector<D3DDISPLAYMODE> AdapterModes() {
-  if (Offline()) {
+  if (internal::Offline()) {
     if (Script().modesScripted) return Script().modes;
   } else if (!internal::LiveDisplayAvailable()) {
     return {};
@@ -40,7 +40,7 @@ std::vector<D3DDISPLAYMODE> AdapterModes() {
 }
 
 D3DCAPS8 AdapterCaps() {
-  const bool offline = Offline();
+  const bool offline = internal::Offline();
   D3DCAPS8 caps{};
   caps.DeviceType = D3DDEVTYPE_HAL;
   caps.AdapterOrdinal = 0;
@@ -54,7 +54,7 @@ D3DCAPS8 AdapterCaps() {
 }
 
 HRESULT CheckDeviceTypeResult(D3DFORMAT displayFormat, D3DFORMAT backBufferFormat) {
-  if (Offline()) {
+  if (internal::Offline()) {
     const std::vector<DeviceTypeAnswer>& answers = Script().deviceTypes;
     for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
       if (it->display == displayFormat) return it->result;

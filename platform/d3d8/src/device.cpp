@@ -5,6 +5,7 @@
 #include "adapter.h"
 #include "frame_events.h"
 #include "offline_script.h"
+#include "scripted_failure.h"
 #include "texel_formats.h"
 #include "texture.h"
 #include "vertex_buffer.h"
@@ -82,8 +83,7 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
                               IDirect3DTexture8** texture) {
   if (!texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
-  const HRESULT scripted = ScriptedResult(offline::Call::CreateTexture);
-  if (scripted != D3D_OK) return scripted;
+  if (const HRESULT failure = ScriptedFailure(offline::Call::CreateTexture); failure != D3D_OK) return failure;
   const D3DCAPS8 caps = AdapterCaps();
   const TexelFormatInfo info = FormatInfo(format);
   // Sizes are powers of two, so wrapped addressing is a mask.
@@ -92,7 +92,7 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     return D3DERR_INVALIDCALL;
   }
   if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
-  *texture = new Texture(this, width, height, format, pool, Offline() ? Script().pitchPadding : 0);
+  *texture = new Texture(this, width, height, format, pool, internal::Offline() ? Script().pitchPadding : 0);
   return D3D_OK;
 }
 
@@ -100,8 +100,7 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD, D3DPOOL pool
                                    IDirect3DVertexBuffer8** vertexBuffer) {
   if (!vertexBuffer) return D3DERR_INVALIDCALL;
   *vertexBuffer = nullptr;
-  const HRESULT scripted = ScriptedResult(offline::Call::CreateVertexBuffer);
-  if (scripted != D3D_OK) return scripted;
+  if (const HRESULT failure = ScriptedFailure(offline::Call::CreateVertexBuffer); failure != D3D_OK) return failure;
   if (length == 0 || (usage & ~D3DUSAGE_WRITEONLY) != 0) return D3DERR_INVALIDCALL;
   if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
   *vertexBuffer = new VertexBuffer(this, length);
@@ -249,7 +248,7 @@ void Device::Unregister(Texture* texture) { Unlist(liveTextures_, texture); }
 void Device::Register(VertexBuffer* buffer) { liveBuffers_.push_back(buffer); }
 void Device::Unregister(VertexBuffer* buffer) { Unlist(liveBuffers_, buffer); }
 
-void Device::FinishDrawsReading(const Texture*) {
+void Device::FinishDrawsReading() {
   renderer_.Finish();
   // The derived draw state knows where the texels are empty; they change.
   drawStateStale_ = true;

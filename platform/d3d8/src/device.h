@@ -58,7 +58,7 @@ class Device final : public IDirect3DDevice8 {
   void Unregister(VertexBuffer* buffer);
   // A texture's texels are about to change or go: pending draws finish
   // first, and the next draw derives its state anew.
-  void FinishDrawsReading(const Texture* texture);
+  void FinishDrawsReading();
 
   // The back buffer with every pending draw finished.
   std::vector<std::uint32_t> ReadBackBuffer();

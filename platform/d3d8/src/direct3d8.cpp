@@ -7,6 +7,7 @@
 #include "adapter.h"
 #include "device.h"
 #include "offline_script.h"
+#include "scripted_failure.h"
 #include "texel_formats.h"
 
 namespace platform::d3d8 {
@@ -74,7 +75,7 @@ class Direct3D8 final : public IDirect3D8 {
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override {
     HRESULT result = Create(adapter, deviceType, behaviorFlags, parameters, device);
-    if (Offline()) {
+    if (internal::Offline()) {
       Script().createDeviceCalls.push_back(
           {adapter, deviceType, focusWindow, behaviorFlags, parameters ? *parameters : D3DPRESENT_PARAMETERS{},
            result});
@@ -89,14 +90,12 @@ class Direct3D8 final : public IDirect3D8 {
                  IDirect3DDevice8** device) {
     if (!device) return D3DERR_INVALIDCALL;
     *device = nullptr;
-    const HRESULT scripted = ScriptedResult(offline::Call::CreateDevice);
-    if (scripted != D3D_OK) return scripted;
+    if (const HRESULT failure = ScriptedFailure(offline::Call::CreateDevice); failure != D3D_OK) return failure;
     if (adapter != 0 || !parameters) return D3DERR_INVALIDCALL;
     if (deviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
     const HRESULT valid = Validate(behaviour, *parameters);
     if (valid != D3D_OK) return valid;
-    std::unique_ptr<Presenter> presenter =
-        Offline() ? CreateFrameSinkPresenter() : CreateWindowPresenter(kBackBufferWidth, kBackBufferHeight);
+    std::unique_ptr<Presenter> presenter = CreatePresenter(kBackBufferWidth, kBackBufferHeight);
     if (!presenter) return D3DERR_NOTAVAILABLE;
     *device = new Device(this, *parameters, std::move(presenter));
     return D3D_OK;
@@ -143,6 +142,6 @@ class Direct3D8 final : public IDirect3D8 {
 IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
   using namespace platform::d3d8;
   if (sdkVersion != D3D_SDK_VERSION) return nullptr;
-  if (Offline() && Script().createFails) return nullptr;
+  if (platform::internal::Offline() && Script().createFails) return nullptr;
   return new Direct3D8();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include <platform/backend.h>
+#include "scripted_failure.h"
 
 namespace platform::d3d8 {
 
@@ -26,17 +26,7 @@ RasterSettings& Settings() {
 
 }  // namespace
 
-bool Offline() { return platform::CurrentBackend() == platform::Backend::Offline; }
-
 OfflineScript& Script() { return ScriptStorage(); }
-
-HRESULT ScriptedResult(offline::Call call) {
-  if (!Offline()) return D3D_OK;
-  FailurePlan& plan = Script().failures[static_cast<int>(call)];
-  if (plan.first == 0) return D3D_OK;
-  const int n = ++plan.callsSinceArming;
-  return n >= plan.first && n < plan.first + plan.count ? plan.result : D3D_OK;
-}
 
 RasterSettings CurrentRasterSettings() { return Settings(); }
 
@@ -68,17 +58,12 @@ void ScriptHardwareTransformAndLight(bool available) { Script().hardwareTransfor
 
 void ScriptTexturePitchPadding(UINT bytes) { Script().pitchPadding = bytes & ~3u; }
 
-void ScriptFailure(Call call, int nth, int count, HRESULT result) {
-  platform::d3d8::FailurePlan& plan = Script().failures[static_cast<int>(call)];
-  plan.first = nth;
-  plan.count = count;
-  plan.result = result;
-  plan.callsSinceArming = 0;
-}
-
 const std::vector<CreateDeviceRecord>& CreateDeviceCalls() { return Script().createDeviceCalls; }
 
-void ResetDirect3DScripting() { Script() = platform::d3d8::OfflineScript{}; }
+void ResetDirect3DScripting() {
+  Script() = platform::d3d8::OfflineScript{};
+  platform::d3d8::ForgetScriptedFailures();
+}
 
 void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::clamp(threads, 1, 16); }
 

@@ -7,6 +7,7 @@
 #include <d3d8.h>
 #include <d3d8_offline.h>
 
+#include "offline_backend.h"
 #include "raster/renderer.h"
 
 namespace platform::d3d8 {
@@ -23,14 +24,6 @@ struct DeviceTypeAnswer {
   HRESULT result;
 };
 
-struct FailurePlan {
-  int first = 0;  // 0: nothing armed
-  int count = 0;
-  HRESULT result = D3D_OK;
-  int callsSinceArming = 0;
-};
-
-constexpr int kCallKinds = static_cast<int>(offline::Call::TextureGetSurfaceLevel) + 1;
 constexpr DWORD kMaxTextureSize = 2048;
 
 struct OfflineScript {
@@ -42,17 +35,11 @@ struct OfflineScript {
   DWORD maxTextureSize = kMaxTextureSize;
   bool hardwareTransformAndLight = true;
   UINT pitchPadding = 0;
-  FailurePlan failures[kCallKinds];
   std::vector<offline::CreateDeviceRecord> createDeviceCalls;
 };
 
-// True when the offline backend is selected.
-bool Offline();
-// The scripts; consult them only when Offline().
+// The scripts; consult them only when internal::Offline().
 OfflineScript& Script();
-// Counts one call of this kind: D3D_OK, or the result it is scripted to
-// fail with (always D3D_OK live).
-HRESULT ScriptedResult(offline::Call call);
 
 // Raster settings for devices created from now on (both backends).
 RasterSettings CurrentRasterSettings();

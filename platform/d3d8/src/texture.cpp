@@ -1,8 +1,7 @@
 #include "texture.h"
 
-
 #include "device.h"
-#include "offline_script.h"
+#include "scripted_failure.h"
 #include "texel_formats.h"
 
 namespace platform::d3d8 {
@@ -39,7 +38,7 @@ ULONG Texture::Release() {
   const ULONG left = --references_;
   if (left == 0) {
     // A queued draw may still sample this texture.
-    if (device_) device_->FinishDrawsReading(this);
+    if (device_) device_->FinishDrawsReading();
     delete this;
   }
   return left;
@@ -64,8 +63,8 @@ HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
 HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
   if (!surface) return D3DERR_INVALIDCALL;
   *surface = nullptr;
-  const HRESULT scripted = ScriptedResult(offline::Call::TextureGetSurfaceLevel);
-  if (scripted != D3D_OK) return scripted;
+  if (const HRESULT failure = ScriptedFailure(offline::Call::TextureGetSurfaceLevel); failure != D3D_OK)
+    return failure;
   if (level != 0) return D3DERR_INVALIDCALL;
   *surface = new Surface(this);
   return D3D_OK;
@@ -73,8 +72,7 @@ HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
   if (!lockedRect) return D3DERR_INVALIDCALL;
-  const HRESULT scripted = ScriptedResult(offline::Call::TextureLockRect);
-  if (scripted != D3D_OK) return scripted;
+  if (const HRESULT failure = ScriptedFailure(offline::Call::TextureLockRect); failure != D3D_OK) return failure;
   if (level != 0 || locked_) return D3DERR_INVALIDCALL;
   std::size_t offset = 0;
   if (rect) {
@@ -97,12 +95,11 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
 }
 
 HRESULT Texture::UnlockRect(UINT level) {
-  const HRESULT scripted = ScriptedResult(offline::Call::TextureUnlockRect);
-  if (scripted != D3D_OK) return scripted;
+  if (const HRESULT failure = ScriptedFailure(offline::Call::TextureUnlockRect); failure != D3D_OK) return failure;
   if (level != 0 || !locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
   if (!lockedReadOnly_) {
-    if (device_) device_->FinishDrawsReading(this);
+    if (device_) device_->FinishDrawsReading();
     if (cache_) cache_->Update(bits_.data(), pitch_);
   }
   return D3D_OK;

@@ -1,7 +1,7 @@
 #include "vertex_buffer.h"
 
 #include "device.h"
-#include "offline_script.h"
+#include "scripted_failure.h"
 
 namespace platform::d3d8 {
 
@@ -34,8 +34,7 @@ HRESULT VertexBuffer::GetDevice(IDirect3DDevice8** device) {
 HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD) {
   if (!data) return D3DERR_INVALIDCALL;
   *data = nullptr;
-  const HRESULT scripted = ScriptedResult(offline::Call::VertexBufferLock);
-  if (scripted != D3D_OK) return scripted;
+  if (const HRESULT failure = ScriptedFailure(offline::Call::VertexBufferLock); failure != D3D_OK) return failure;
   const std::size_t length = bytes_.size();
   if (offsetToLock > length || sizeToLock > length - offsetToLock) return D3DERR_INVALIDCALL;
   ++locks_;

@@ -20,6 +20,12 @@ void FailPlayerOutput(bool fail);
 // Everything rendered since the output was last opened.
 const std::vector<std::int16_t>& RenderedMusic();
 
+// Whether a song has played on the output since the output was last
+// opened: false when it never opened (no sound device, FailPlayerOutput)
+// or no song was started on it. Like the rendered music it stays readable
+// after the output is closed, until the output opens again.
+bool SongPlayed();
+
 // Renders `seconds` of the playing song (or silence) straight into the
 // sink, independent of frames. Does nothing when the output is closed.
 void RenderMusicSeconds(double seconds);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "frame_events.h"
@@ -11,20 +12,16 @@
 #include "player_offline.h"
 #include "song.h"
 
+namespace player {
+
 namespace {
 
-bool outputFault = false;
-bool listening = false;
-bool outputOpen = false;
-int rate = 0;
-PlayerSong* mixing = nullptr;
-std::vector<std::int16_t> sink;
+class OfflineOutput;
 
-// Audio is due for the clock time since the output opened; counting from
-// there, not frame by frame, lets no rounding accumulate. An audio frame
-// is one stereo pair of samples.
-LONGLONG openedAtCount = 0;
-std::int64_t audioFramesDone = 0;
+bool outputFault = false;
+std::vector<std::int16_t> sink;
+bool songPlayed = false;
+OfflineOutput* openOutput = nullptr;  // the one that presented frames feed
 
 LONGLONG ClockCount() {
   LARGE_INTEGER count;
@@ -38,57 +35,83 @@ LONGLONG ClockFrequency() {
   return frequency.QuadPart;
 }
 
-void Render(std::int64_t audioFrames) {
-  if (audioFrames <= 0) return;
-  const std::size_t start = sink.size();
-  sink.resize(start + static_cast<std::size_t>(audioFrames) * 2);  // zeros: silence when nothing plays
-  if (mixing) player::MixSong(mixing, sink.data() + start, static_cast<int>(audioFrames));
-}
+class OfflineOutput final : public Output {
+ public:
+  explicit OfflineOutput(int mixRate) : rate_(mixRate), openedAtCount_(ClockCount()) {
+    sink.clear();
+    songPlayed = false;
+    openOutput = this;
+  }
+
+  ~OfflineOutput() override { openOutput = nullptr; }
+
+  void Play(PlayerSong* song) override {
+    mixing_ = song;
+    songPlayed = true;
+  }
+  void Stop() override { mixing_ = nullptr; }
+
+  // Audio is due for the clock time since the output opened; counting from
+  // there, not frame by frame, lets no rounding accumulate. An audio frame
+  // is one stereo pair of samples.
+  void RenderDue() {
+    const std::int64_t due = (ClockCount() - openedAtCount_) * rate_ / ClockFrequency();
+    Render(due - audioFramesDone_);
+    if (due > audioFramesDone_) audioFramesDone_ = due;
+  }
+
+  void Render(std::int64_t audioFrames) {
+    if (audioFrames <= 0) return;
+    const std::size_t start = sink.size();
+    sink.resize(start + static_cast<std::size_t>(audioFrames) * 2);  // zeros: silence when nothing plays
+    if (mixing_) MixSong(mixing_, sink.data() + start, static_cast<int>(audioFrames));
+  }
+
+  int Rate() const { return rate_; }
+  PlayerSong* Mixing() const { return mixing_; }
+
+ private:
+  const int rate_;
+  const LONGLONG openedAtCount_;
+  std::int64_t audioFramesDone_ = 0;
+  PlayerSong* mixing_ = nullptr;
+};
 
 void OnFramePresented() {
-  if (!outputOpen) return;
-  const std::int64_t due = (ClockCount() - openedAtCount) * rate / ClockFrequency();
-  Render(due - audioFramesDone);
-  if (due > audioFramesDone) audioFramesDone = due;
+  if (openOutput) openOutput->RenderDue();
 }
 
-bool Open(int mixRate) {
-  if (outputFault) return false;
+}  // namespace
+
+std::unique_ptr<Output> CreateOfflineOutput(int mixRate) {
+  if (outputFault) return nullptr;
+  static bool listening = false;
   if (!listening) {
     platform::internal::AddFrameListener(OnFramePresented);
     listening = true;
   }
-  outputOpen = true;
-  rate = mixRate;
-  sink.clear();
-  openedAtCount = ClockCount();
-  audioFramesDone = 0;
-  return true;
+  return std::make_unique<OfflineOutput>(mixRate);
 }
 
-void Play(PlayerSong* song) { mixing = song; }
-void Stop() { mixing = nullptr; }
-void Close() { outputOpen = false; }
-
-}  // namespace
-
-namespace player {
-const OutputBackend offlineOutput = {Open, Play, Stop, Close};
-}
+}  // namespace player
 
 namespace offline {
 
-void FailPlayerOutput(bool fail) { outputFault = fail; }
+void FailPlayerOutput(bool fail) { player::outputFault = fail; }
 
-const std::vector<std::int16_t>& RenderedMusic() { return sink; }
+const std::vector<std::int16_t>& RenderedMusic() { return player::sink; }
+
+bool SongPlayed() { return player::songPlayed; }
 
 void RenderMusicSeconds(double seconds) {
-  if (outputOpen) Render(static_cast<std::int64_t>(seconds * rate + 0.5));
+  player::OfflineOutput* output = player::openOutput;
+  if (output) output->Render(static_cast<std::int64_t>(seconds * output->Rate() + 0.5));
 }
 
 SongPosition PlayingPosition() {
   SongPosition position = {-1, -1};
-  if (mixing) player::SongPosition(mixing, &position.order, &position.row);
+  const player::OfflineOutput* output = player::openOutput;
+  if (output && output->Mixing()) player::SongPosition(output->Mixing(), &position.order, &position.row);
   return position;
 }
 

@@ -4,14 +4,12 @@
 
 #include <xmp.h>
 
-#include <platform/backend.h>
-
 #include "file_source.h"
 #include "module_player.h"
 
 namespace {
 
-const player::OutputBackend* backend = nullptr;  // set while open
+std::unique_ptr<player::Output> output;  // while open
 int openRate = 0;
 PlayerSong* playing = nullptr;
 
@@ -21,20 +19,17 @@ bool PlayerInitOutput(int mixRate, int) {
   PlayerCloseOutput();
   if (!player::FileCallbacksInstalled()) return false;
   if (mixRate < XMP_MIN_SRATE || mixRate > XMP_MAX_SRATE) return false;
-  const player::OutputBackend* chosen =
-      platform::CurrentBackend() == platform::Backend::Offline ? &player::offlineOutput : &player::liveOutput;
-  if (!chosen->open(mixRate)) return false;
-  backend = chosen;
+  output = player::CreateOutput(mixRate);
+  if (!output) return false;
   openRate = mixRate;
   return true;
 }
 
 void PlayerCloseOutput() {
-  if (!backend) return;
-  if (playing) backend->stop();
+  if (!output) return;
+  if (playing) output->Stop();
   playing = nullptr;
-  backend->close();
-  backend = nullptr;
+  output.reset();
   openRate = 0;
 }
 
@@ -43,13 +38,13 @@ namespace player {
 int OutputRate() { return openRate; }
 
 void StartPlaying(PlayerSong* song) {
-  backend->play(song);
+  output->Play(song);
   playing = song;
 }
 
 void StopPlaying(PlayerSong* song) {
-  if (!backend || playing != song) return;
-  backend->stop();
+  if (!output || playing != song) return;
+  output->Stop();
   playing = nullptr;
 }
 

@@ -2,22 +2,32 @@
 // step with presented frames), and which song it mixes.
 #pragma once
 
+#include <memory>
+
+#include "offline_backend.h"
+
 struct PlayerSong;
 
 namespace player {
 
-// One backend of the output. `play` makes the output mix `song` from now
-// on, in place of any other; after `stop` returns, the output no longer
-// touches the song it played.
-struct OutputBackend {
-  bool (*open)(int mixRate);
-  void (*play)(PlayerSong* song);
-  void (*stop)();
-  void (*close)();
+// One open output. `Play` makes it mix `song` from now on, in place of any
+// other; after `Stop` returns, it no longer touches the song it played.
+// Destroying it closes it.
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual void Play(PlayerSong* song) = 0;
+  virtual void Stop() = 0;
 };
 
-extern const OutputBackend liveOutput;
-extern const OutputBackend offlineOutput;
+// An output opened at `mixRate`, or null when it cannot open.
+std::unique_ptr<Output> CreateLiveOutput(int mixRate);
+std::unique_ptr<Output> CreateOfflineOutput(int mixRate);
+
+// The output for the backend the process picked.
+inline std::unique_ptr<Output> CreateOutput(int mixRate) {
+  return platform::internal::Offline() ? CreateOfflineOutput(mixRate) : CreateLiveOutput(mixRate);
+}
 
 // The rate of the open output, or 0 when it is closed.
 int OutputRate();

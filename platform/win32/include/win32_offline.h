@@ -34,7 +34,6 @@ void ScriptMessage(int afterFrames, UINT message, WPARAM wParam = 0, LPARAM lPar
 // "MessageBoxA(owner|none, <caption>, <text>)", "CoUninitialize",
 // "ExitProcess(<code>)".
 const std::vector<std::string>& Events();
-bool CursorVisible();
 
 // Called by ExitProcess before the process ends, e.g. to finish a capture
 // or to report what a test needs to see.

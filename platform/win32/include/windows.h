@@ -147,9 +147,6 @@ constexpr int IDOK = 1;
 // HeapAlloc.
 constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
 
-constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
-
 // Module and window.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 ATOM RegisterClassA(const WNDCLASSA* windowClass);

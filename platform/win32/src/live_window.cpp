@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <memory>
 
 #include "live_window.h"
 #include "window_backend.h"
@@ -123,10 +124,7 @@ class LiveBackend final : public WindowBackend {
 
 }  // namespace
 
-WindowBackend& LiveWindowBackend() {
-  static LiveBackend backend;
-  return backend;
-}
+std::unique_ptr<WindowBackend> CreateLiveWindowBackend() { return std::make_unique<LiveBackend>(); }
 
 }  // namespace platform::win32
 

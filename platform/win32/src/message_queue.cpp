@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
-
-#include <platform/backend.h>
 
 #include "window_backend.h"
 
@@ -37,8 +36,9 @@ bool Matches(const MSG& msg, HWND filter) { return filter == nullptr || msg.hwnd
 
 }  // namespace
 
-WindowBackend& SelectedWindowBackend() {
-  return CurrentBackend() == Backend::Live ? LiveWindowBackend() : OfflineWindowBackend();
+WindowBackend& ProcessWindowBackend() {
+  static const std::unique_ptr<WindowBackend> backend = CreateWindowBackend();
+  return *backend;
 }
 
 void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -73,7 +73,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR, DWORD style, int, int, int width, int height, HWND, HMENU,
                      HINSTANCE, LPVOID) {
   if (windowExists || !className || registeredClass.name != className) return nullptr;
-  if (!SelectedWindowBackend().Create(width, height)) return nullptr;
+  if (!ProcessWindowBackend().Create(width, height)) return nullptr;
   theWindow.procedure = registeredClass.procedure;
   windowExists = true;
   if (style & WS_VISIBLE) ShowWindow(&theWindow, SW_SHOW);
@@ -87,7 +87,7 @@ BOOL ShowWindow(HWND window, int command) {
   const BOOL wasVisible = windowShown;
   if (command != SW_HIDE && !windowShown) {
     windowShown = true;
-    SelectedWindowBackend().Show();
+    ProcessWindowBackend().Show();
     SendToWindow(WM_ACTIVATE, WA_ACTIVE, 0);
   }
   return wasVisible;
@@ -99,12 +99,12 @@ BOOL ValidateRect(HWND window, const RECT*) { return window == Handle(); }
 
 int ShowCursor(BOOL show) {
   cursorCount += show ? 1 : -1;
-  SelectedWindowBackend().SetCursorVisible(cursorCount >= 0);
+  ProcessWindowBackend().SetCursorVisible(cursorCount >= 0);
   return cursorCount;
 }
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT, UINT, UINT removeMsg) {
-  SelectedWindowBackend().Pump();
+  ProcessWindowBackend().Pump();
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (!Matches(*it, window)) continue;
     *msg = *it;
@@ -118,7 +118,7 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT, UINT, UINT removeMsg) {
 // to wait for in this program (its loop calls this only after a peek found
 // a message), so an empty queue answers WM_QUIT instead of blocking.
 BOOL GetMessageA(MSG* msg, HWND window, UINT, UINT) {
-  SelectedWindowBackend().Pump();
+  ProcessWindowBackend().Pump();
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (!Matches(*it, window)) continue;
     *msg = *it;
@@ -143,6 +143,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
   const char* shownText = text ? text : "";
   std::fprintf(stderr, "%s: %s\n", shownCaption, shownText);
   std::fflush(stderr);
-  SelectedWindowBackend().ShowMessageBox(owner != nullptr && owner == Handle(), shownCaption, shownText);
+  ProcessWindowBackend().ShowMessageBox(owner != nullptr && owner == Handle(), shownCaption, shownText);
   return IDOK;
 }

@@ -2,10 +2,9 @@
 // frame count reaches their mark, and what the program did is recorded.
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <platform/backend.h>
 
 #include "window_backend.h"
 #include "win32_offline.h"
@@ -23,7 +22,6 @@ struct ScriptedMessage {
 
 std::vector<ScriptedMessage> script;
 std::vector<std::string> events;
-bool cursorVisible = true;
 
 class OfflineBackend final : public WindowBackend {
  public:
@@ -52,7 +50,6 @@ class OfflineBackend final : public WindowBackend {
   }
 
   void SetCursorVisible(bool visible) override {
-    cursorVisible = visible;
     RecordEvent("ShowCursor(%d)", visible ? 1 : 0);
   }
 
@@ -68,13 +65,10 @@ class OfflineBackend final : public WindowBackend {
 
 }  // namespace
 
-WindowBackend& OfflineWindowBackend() {
-  static OfflineBackend backend;
-  return backend;
-}
+std::unique_ptr<WindowBackend> CreateOfflineWindowBackend() { return std::make_unique<OfflineBackend>(); }
 
 void RecordEvent(const char* format, ...) {
-  if (CurrentBackend() != Backend::Offline) return;
+  if (!internal::Offline()) return;
   char line[512];
   va_list arguments;
   va_start(arguments, format);
@@ -92,6 +86,5 @@ void ScriptMessage(int afterFrames, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 const std::vector<std::string>& Events() { return platform::win32::events; }
-bool CursorVisible() { return platform::win32::cursorVisible; }
 
 }  // namespace offline

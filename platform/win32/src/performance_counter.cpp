@@ -3,8 +3,7 @@
 // frame N of a capture is the same picture on every run.
 #include <chrono>
 
-#include <platform/backend.h>
-
+#include "offline_backend.h"
 #include "offline_clock.h"
 #include "win32_offline.h"
 
@@ -16,8 +15,6 @@ LONGLONG virtualCount = 0;
 int framesPerSecond = 60;
 int framesPresented = 0;
 
-bool Offline() { return platform::CurrentBackend() == platform::Backend::Offline; }
-
 }  // namespace
 
 namespace platform::win32 {
@@ -28,12 +25,12 @@ void AdvanceOfflineClock() {
 }  // namespace platform::win32
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
-  frequency->QuadPart = Offline() ? virtualFrequency : 1'000'000'000;
+  frequency->QuadPart = platform::internal::Offline() ? virtualFrequency : 1'000'000'000;
   return TRUE;
 }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
-  if (Offline()) {
+  if (platform::internal::Offline()) {
     count->QuadPart = virtualCount;
   } else {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();

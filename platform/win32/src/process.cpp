@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <platform/backend.h>
-
 #include "win32_offline.h"
 #include "window_backend.h"
 
@@ -31,7 +29,7 @@ BOOL HeapFree(HANDLE, DWORD, LPVOID memory) {
 
 void ExitProcess(UINT exitCode) {
   platform::win32::RecordEvent("ExitProcess(%u)", exitCode);
-  platform::win32::SelectedWindowBackend().Release();
+  platform::win32::ProcessWindowBackend().Release();
   if (exitHandler) exitHandler(exitCode);
   std::fflush(nullptr);
   // As ExitProcess on Windows, this runs none of the program's own clean-up:

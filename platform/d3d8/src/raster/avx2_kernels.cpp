@@ -29,7 +29,24 @@ namespace platform::d3d8 {
 
 namespace {
 
+// Add is ONE/ONE as a saturating byte add: BlendPixel's
+// Div255(s * 255 + d * 255) is exactly s + d before saturation.
 enum class Blending { Replace, Add, Alpha };
+
+constexpr bool Div255UndoesTimes255() {
+  for (std::uint32_t sum = 0; sum <= 2 * 255; ++sum)
+    if (Div255(sum * 255) != sum) return false;
+  return true;
+}
+static_assert(Div255UndoesTimes255(), "ONE/ONE must be the plain sum of source and destination");
+
+// Divide255 stands in for Div255 on every product the kernels divide.
+constexpr bool ShiftsDivideLikeDiv255() {
+  for (std::uint32_t x = 0; x <= 255 * 255; ++x)
+    if (Div255Shifts(x) != Div255(x)) return false;
+  return true;
+}
+static_assert(ShiftsDivideLikeDiv255(), "the shift form must round as Div255 does");
 
 // The diffuse colour of one row, in the forms the kernels use.
 struct RowColour {

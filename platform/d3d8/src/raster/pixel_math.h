@@ -11,6 +11,7 @@
 namespace platform::d3d8 {
 
 // x / 255 rounded to nearest. 255 is odd, so there are no ties to break.
+// Div255(n * 255) is n, so ONE/ONE blending is a plain saturating sum.
 constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 127) / 255; }
 
 // The same for x <= 255 * 255 with shifts only; the SIMD kernels use this

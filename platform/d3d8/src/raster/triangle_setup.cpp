@@ -75,8 +75,8 @@ void SetColourPlanes(const Geometry& g, const RasterVertex* v[3], bool flat, Tri
   bool rowsConstant = true;
   for (int channel = 0; channel < 4; ++channel) {
     const double c0 = Channel(v[0]->diffuse, channel);
-    const double c1 = flat ? c0 : Channel(v[1]->diffuse, channel);
-    const double c2 = flat ? c0 : Channel(v[2]->diffuse, channel);
+    const double c1 = Channel(v[1]->diffuse, channel);
+    const double c2 = Channel(v[2]->diffuse, channel);
     const Plane p = PlaneOf(g, c0, c1, c2);
     t->colour[channel] = FixedValue(p.atReference);
     t->colourDx[channel] = FixedGradient(p.dx);

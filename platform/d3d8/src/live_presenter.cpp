@@ -41,7 +41,7 @@ class NoWindowPresenter final : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> CreateWindowPresenter(int width, int height) {
+std::unique_ptr<Presenter> CreateLivePresenter(int width, int height) {
   SDL_Window* window = internal::LiveWindow();
   if (!window) return std::make_unique<NoWindowPresenter>();
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
