@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "fnv1a64.h"
 #include "png_image.h"
-#include "x_session.h"
 
 namespace {
 
