@@ -1,19 +1,29 @@
-// The software device on a frame shaped like the intro's: clear, 768
-// additive star sprites, band, credit line and logo, 240 depth-masked
-// backdrop tiles, 18 scroll lines, present to the offline frame sink.
+// The software device alone on a real intro frame: the draws the intro
+// made at 8.5 s (the galaxy's 768 additive sprites in three vertex
+// batches, the band, the credit and the logo, 240 depth-masked backdrop
+// tiles and the scroll lines), recorded once and replayed from clear to
+// present on each rasteriser. The effects' own work is not timed; the
+// intro_frame benchmark times it with them.
 // Run: build/bench/d3d8_frame --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include <d3d8.h>
 #include <d3d8_offline.h>
 #include <platform/backend.h>
 
-#include "d3d8_intro_like_frame.h"
+#include "recorded_intro_frame.h"
 
 namespace {
 
+const RecordedIntroFrame& IntroFrame() {
+  static const RecordedIntroFrame frame = RecordIntroFrame(8.5);
+  return frame;
+}
+
 void DrawFrames(benchmark::State& state, int threads, offline::Rasteriser rasteriser) {
-  platform::SelectBackend(platform::Backend::Offline);
+  const RecordedIntroFrame& intro = IntroFrame();
   offline::SetRasterThreads(threads);
   offline::UseRasteriser(rasteriser);
   IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
@@ -31,27 +41,29 @@ void DrawFrames(benchmark::State& state, int threads, offline::Rasteriser raster
     return;
   }
   {
-    d3d8_test::IntroLikeFrame scene(device);
-    int frame = 0;
-    for (auto _ : state) {
-      scene.Draw(frame++);
-      device->Present(nullptr, nullptr, nullptr, nullptr);
+    FrameReplay replay(intro.recording, device);
+    // A replay that misses anything the frame depends on shows here.
+    replay.Draw();
+    if (std::memcmp(offline::LastPresentedFrame().pixels, intro.picture.data(), intro.picture.size() * 4) != 0) {
+      state.SkipWithError("the replay does not draw the intro's picture");
+    } else {
+      for (auto _ : state) replay.Draw();
     }
   }
   device->Release();
   direct3d->Release();
 }
 
-void IntroLikeFrame(benchmark::State& state) {
+void IntroFrameDraws(benchmark::State& state) {
   DrawFrames(state, static_cast<int>(state.range(0)), offline::Rasteriser::Fast);
 }
-void IntroLikeFramePortable(benchmark::State& state) { DrawFrames(state, 1, offline::Rasteriser::Portable); }
-void IntroLikeFrameReference(benchmark::State& state) { DrawFrames(state, 1, offline::Rasteriser::Reference); }
+void IntroFrameDrawsPortable(benchmark::State& state) { DrawFrames(state, 1, offline::Rasteriser::Portable); }
+void IntroFrameDrawsReference(benchmark::State& state) { DrawFrames(state, 1, offline::Rasteriser::Reference); }
 
 }  // namespace
 
-BENCHMARK(IntroLikeFrame)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(IntroLikeFramePortable)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(IntroLikeFrameReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IntroFrameDraws)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IntroFrameDrawsPortable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IntroFrameDrawsReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+#include "fnv1a64.h"
 #include "png_image.h"
-#include "x_session.h"
 
 namespace {
 
@@ -111,6 +113,27 @@ TEST_F(Capture, FramesAreTheSameOnEveryRunAndFromAnyStart) {
   EXPECT_EQ(ReadBytes(work / "later" / "frame-000003.png"), ReadBytes(work / "first" / "frame-000003.png"));
 }
 
+TEST_F(Capture, LateStartWritesTheGoldenFrame) {
+  const RunResult result =
+      RunCapture({"--frames", (work / "frames").string(), "--from", "8.5", "--seconds", "0.01"});
+  ASSERT_EQ(result.code, 0) << result.stderrText;
+  ASSERT_EQ(Names(work / "frames"), std::vector<std::string>{"frame-000510.png"});
+  const Picture written = ReadFrame(work / "frames" / "frame-000510.png");
+  const Picture golden = ReadFrame(fs::path(VELKARION_GOLDEN_DIR) / "frame-000510.png");
+  EXPECT_TRUE(written.rgb == golden.rgb) << "see golden_frames_tests for where they differ";
+}
+
+TEST_F(Capture, SongsFirstTwentySecondsMatchTheirGoldenHash) {
+  const fs::path wav = work / "song.wav";
+  const RunResult result = RunCapture({"--wav", wav.string(), "--seconds", "20"});
+  ASSERT_EQ(result.code, 0) << result.stderrText;
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a64(ReadBytes(wav))));
+  std::string golden;
+  std::ifstream(fs::path(VELKARION_GOLDEN_DIR) / "song-20s.fnv1a64") >> golden;
+  EXPECT_EQ(hash, golden) << "the song changed; if that was meant, see tests/golden/README.md";
+}
+
 TEST_F(Capture, WavHoldsExactlyTheSecondsOfMusicAsked) {
   struct Case {
     const char* seconds;
@@ -184,6 +207,9 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
       {{"--frames", frames, "--seconds", "1e12"}, "too long"},
       {{"--wav", wav, "--from", "1", "--seconds", "1"}, "--from goes only with --frames"},
       {{"--wav", wav, "--fps", "30", "--seconds", "1"}, "--fps does not go with --wav"},
+      {{"--frames", frames, "--rasteriser", "fancy", "--seconds", "1"},
+       "--rasteriser must be fast, portable or reference"},
+      {{"--wav", wav, "--rasteriser", "reference", "--seconds", "1"}, "--rasteriser does not go with --wav"},
       {{"--frames", frames, "--seconds", "1", "--loud"}, "unknown argument \"--loud\""},
       {{"--frames", regularFile, "--seconds", "1"}, "is not a directory"},
       {{"--frames", regularFile + "/frames", "--seconds", "1"}, "cannot make the directory"},

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "child_process.h"
 #include "x_session.h"
 
 namespace {

@@ -10,34 +10,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "child_process.h"
 
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> environment,
-            posix_spawn_file_actions_t* actions) {
-  std::vector<char*> args = Pointers(argv);
-  std::vector<char*> env = Pointers(environment);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], actions, nullptr, args.data(), env.data()) != 0) return -1;
-  return pid;
-}
 
 std::optional<unsigned long> FindNamed(Display* display, Window window, const std::string& name) {
   char* windowName = nullptr;
@@ -53,13 +34,6 @@ std::optional<unsigned long> FindNamed(Display* display, Window window, const st
   for (unsigned int i = 0; i < count && !found; ++i) found = FindNamed(display, children[i], name);
   if (children) XFree(children);
   return found;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace
@@ -137,58 +111,4 @@ void XSession::RequestClose(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
-}
-
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-  char outPath[] = "/tmp/velkarion-stdout-XXXXXX";
-  char errPath[] = "/tmp/velkarion-stderr-XXXXXX";
-  const int outFd = mkstemp(outPath);
-  const int errFd = mkstemp(errPath);
-  stdoutPath = outPath;
-  stderrPath = errPath;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-  pid = Spawn(argv, environment, &actions);
-  posix_spawn_file_actions_destroy(&actions);
-  close(outFd);
-  close(errFd);
-}
-
-ChildProcess::~ChildProcess() {
-  if (pid > 0 && !reaped) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  std::remove(stdoutPath.c_str());
-  std::remove(stderrPath.c_str());
-}
-
-std::optional<int> ChildProcess::WaitForExit(double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      reaped = true;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return std::nullopt;
-}
-
-void ChildProcess::Signal(int signal) {
-  if (pid > 0 && !reaped) kill(pid, signal);
-}
-
-std::string ChildProcess::Stdout() const { return ReadText(stdoutPath); }
-std::string ChildProcess::Stderr() const { return ReadText(stderrPath); }
-
-int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-  pid_t pid = Spawn(argv, environment, nullptr);
-  if (pid < 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,5 +1,5 @@
-// A private X server (Xvfb, no window manager) and the velkarion process
-// under it, for end-to-end tests.
+// A private X server (Xvfb, no window manager) for end-to-end tests; the
+// velkarion process under it is a ChildProcess (child_process.h).
 #pragma once
 
 #include <sys/types.h>
@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 struct _XDisplay;
 
@@ -38,25 +37,3 @@ class XSession {
   std::string displayName;
   _XDisplay* display = nullptr;
 };
-
-// A child process with its own environment, its stdout and stderr each
-// captured to a file.
-class ChildProcess {
- public:
-  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
-  ~ChildProcess();
-  // The exit code, or nothing if it has not ended within `seconds`.
-  std::optional<int> WaitForExit(double seconds);
-  std::string Stdout() const;
-  std::string Stderr() const;
-  void Signal(int signal);
-
- private:
-  pid_t pid = -1;
-  std::string stdoutPath;
-  std::string stderrPath;
-  bool reaped = false;
-};
-
-// Runs a shell-free command and returns its exit code.
-int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment);

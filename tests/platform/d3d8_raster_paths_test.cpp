@@ -1,13 +1,12 @@
 // The fast rasteriser (span walking, SIMD kernels, worker threads) and the
 // portable one against the plain reference path: the same draws must give
-// the same bits.
+// the same bits. Random draws reach every kernel and state here; the real
+// intro's frames are held on every path by tests/golden.
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <random>
 #include <vector>
 
-#include "d3d8_intro_like_frame.h"
 #include "d3d8_test_support.h"
 
 namespace {
@@ -69,16 +68,6 @@ class RasterPaths : public ::testing::Test {
   IDirect3DDevice8* reference = nullptr;
   std::vector<IDirect3DDevice8*> candidates;  // fast on 1 and 2 threads, portable
 };
-
-TEST_F(RasterPaths, IntroLikeFramesAgree) {
-  std::vector<std::unique_ptr<IntroLikeFrame>> scenes;
-  for (IDirect3DDevice8* device : AllDevices()) scenes.push_back(std::make_unique<IntroLikeFrame>(device));
-  for (int frame = 0; frame < 3; ++frame) {
-    for (auto& scene : scenes) scene->Draw(frame * 40);
-    ExpectSamePictures("intro-like frame");
-    if (HasFatalFailure()) return;
-  }
-}
 
 // Random draws under random states: every kernel, every blend and depth
 // function, strips and lists, slivers, spans cut by the screen's edges.

@@ -402,6 +402,46 @@ TEST_F(Resources, PresentDeliversToTheFrameSink) {
   offline::SetFrameCallback(nullptr);
 }
 
+TEST_F(Resources, UnwantedFramesGoUndrawnWhileTheirTextureChangesStay) {
+  const std::uint64_t frame = offline::LastPresentedFrame().number;  // the one this device is in
+  std::vector<std::uint64_t> asked;
+  offline::DrawOnlyFrames([&](std::uint64_t number) {
+    asked.push_back(number);
+    return number != frame + 1;
+  });
+  std::vector<std::uint16_t> texels(16 * 16, 0);
+  IDirect3DTexture8* texture = MakeTexture(16, 16, D3DFMT_R5G6B5, texels);
+  device->SetTexture(0, texture);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  const auto present = [&] {
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+  };
+  present();
+
+  // Unwanted: the clear and the draw are answered but leave no trace; the
+  // texel written meanwhile is there for the next frame.
+  const std::vector<std::uint32_t> before = Frame();
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0), D3D_OK);
+  DrawTexturedQuad(0, 0, 16, 16, 0, 0, 1, 1, 0xFFFFFFFF);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  reinterpret_cast<std::uint16_t*>(static_cast<BYTE*>(locked.pBits) + 2 * locked.Pitch)[3] = 0xFFFF;
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  EXPECT_TRUE(Frame() == before);
+  present();
+
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColour, 1.0f, 0), D3D_OK);
+  DrawTexturedQuad(0, 0, 16, 16, 0, 0, 1, 1, 0xFFFFFFFF);
+  const std::vector<std::uint32_t> drawn = Frame();
+  EXPECT_EQ(Pixel(drawn, 3, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(drawn, 4, 2), 0xFF000000u);
+  EXPECT_EQ(asked, (std::vector<std::uint64_t>{frame + 1, frame + 2}));
+  offline::DrawOnlyFrames(nullptr);
+  texture->Release();
+}
+
 TEST_F(Resources, ClearHonoursRectangles) {
   const D3DRECT rects[2] = {{10, 10, 20, 20}, {630, 470, 700, 500}};
   ASSERT_EQ(device->Clear(2, rects, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);

@@ -8,9 +8,10 @@
 #include <set>
 
 const char CaptureUsage[] =
-    "usage: velkarion-capture --frames DIR [--fps F] [--from SECONDS] --seconds S\n"
+    "usage: velkarion-capture --frames DIR [--fps F] [--from SECONDS] [--rasteriser R] --seconds S\n"
     "       velkarion-capture --wav FILE --seconds S\n"
-    "       velkarion-capture --mp4 FILE [--fps F] --seconds S\n";
+    "       velkarion-capture --mp4 FILE [--fps F] [--rasteriser R] --seconds S\n"
+    "R: fast (the default), portable or reference; all three draw the same pictures\n";
 
 namespace {
 
@@ -32,6 +33,13 @@ std::optional<double> ParseNumber(const std::string& text) {
   return value;
 }
 
+std::optional<offline::Rasteriser> ParseRasteriser(const std::string& text) {
+  if (text == "fast") return offline::Rasteriser::Fast;
+  if (text == "portable") return offline::Rasteriser::Portable;
+  if (text == "reference") return offline::Rasteriser::Reference;
+  return std::nullopt;
+}
+
 std::optional<int> ParseWholeNumber(const std::string& text) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
   errno = 0;
@@ -44,6 +52,8 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
 }  // namespace
 
 int CaptureOptions::FirstWrittenFrame() const { return static_cast<int>(FrameAt(fromSeconds, framesPerSecond)); }
+
+int CaptureOptions::FirstDrawnFrame() const { return mode == CaptureMode::Wav ? TotalFrames() : FirstWrittenFrame(); }
 
 int CaptureOptions::TotalFrames() const {
   // A soundtrack gets one frame more than its seconds need: the clock
@@ -59,7 +69,7 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name != "--frames" && name != "--wav" && name != "--mp4" && name != "--fps" && name != "--from" &&
-        name != "--seconds")
+        name != "--seconds" && name != "--rasteriser")
       return "unknown argument \"" + name + "\"";
     if (!given.insert(name).second) return name + " is given twice";
     if (i + 1 == argc) return name + " needs a value";
@@ -75,6 +85,10 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
         return "--fps must be a whole number from 1 to " + std::to_string(kMaxFramesPerSecond) + ", not \"" +
                value + "\"";
       options.framesPerSecond = *fps;
+    } else if (name == "--rasteriser") {
+      const std::optional<offline::Rasteriser> rasteriser = ParseRasteriser(value);
+      if (!rasteriser) return "--rasteriser must be fast, portable or reference, not \"" + value + "\"";
+      options.rasteriser = *rasteriser;
     } else {
       const std::optional<double> number = ParseNumber(value);
       if (name == "--from") {
@@ -92,6 +106,7 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
   if (!given.count("--seconds")) return "--seconds is required";
   if (given.count("--from") && options.mode != CaptureMode::Frames) return "--from goes only with --frames";
   if (given.count("--fps") && options.mode == CaptureMode::Wav) return "--fps does not go with --wav";
+  if (given.count("--rasteriser") && options.mode == CaptureMode::Wav) return "--rasteriser does not go with --wav";
   if (options.mode == CaptureMode::Wav && options.seconds > kMaxWavSeconds)
     return "--seconds is too long for a WAV file (at most " + std::to_string(static_cast<int>(kMaxWavSeconds)) +
            " seconds)";

@@ -1,14 +1,20 @@
 // The command line of velkarion-capture:
-//   --frames DIR [--fps F] [--from SECONDS] --seconds S   PNG frames
-//   --wav FILE --seconds S                                the soundtrack
-//   --mp4 FILE [--fps F] --seconds S                      a finished video
+//   --frames DIR [--fps F] [--from SECONDS] [--rasteriser R] --seconds S
+//                                      PNG frames
+//   --wav FILE --seconds S             the soundtrack
+//   --mp4 FILE [--fps F] [--rasteriser R] --seconds S
+//                                      a finished video
 // Frame i shows the intro at i / F seconds. The frames written are those
-// whose time lies in [from, from + seconds); the ones before are drawn but
-// not written, since each frame depends on the ones before it.
+// whose time lies in [from, from + seconds); the ones before are run but
+// not drawn, since the intro's state carries from frame to frame but its
+// pictures do not. R is fast (the default), portable or reference: the
+// same pictures from the three rasterisers.
 #pragma once
 
 #include <string>
 #include <variant>
+
+#include <d3d8_offline.h>
 
 enum class CaptureMode { Frames, Wav, Mp4 };
 
@@ -18,9 +24,13 @@ struct CaptureOptions {
   int framesPerSecond = 60;
   double fromSeconds = 0;
   double seconds = 0;
+  offline::Rasteriser rasteriser = offline::Rasteriser::Fast;
 
   int FirstWrittenFrame() const;
-  // Frames drawn in all: those written and those before them.
+  // Frames before this one go undrawn, as nobody looks at them: those
+  // before the first written, and all of a soundtrack's.
+  int FirstDrawnFrame() const;
+  // Frames run in all: those written and those before them.
   int TotalFrames() const;
 };
 

@@ -1,9 +1,9 @@
 // velkarion-capture: the intro's own code on the offline backend. The
 // virtual clock moves one frame period at each Present, so frame N at F
 // frames per second is the same picture on every run; the music is
-// rendered in step. The intro ends through a scripted WM_CLOSE after the
-// last frame wanted and its own Shutdown, whose ExitProcess calls
-// FinishCapture below.
+// rendered in step. Frames nobody writes are run but not drawn. The intro
+// ends through a scripted WM_CLOSE after the last frame wanted and its own
+// Shutdown, whose ExitProcess calls FinishCapture below.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -106,6 +106,11 @@ int main(int argc, char** argv) {
   run.progress.emplace(run.options.TotalFrames());
 
   platform::SelectBackend(platform::Backend::Offline);
+  offline::UseRasteriser(run.options.rasteriser);
+  offline::DrawOnlyFrames(
+      [firstDrawn = static_cast<std::uint64_t>(run.options.FirstDrawnFrame())](std::uint64_t frame) {
+        return frame >= firstDrawn;
+      });
   offline::SetFrameRate(run.options.framesPerSecond);
   offline::ScriptMessage(run.options.TotalFrames(), WM_CLOSE);
   offline::SetFrameCallback(WriteFrame);

@@ -80,6 +80,19 @@ PresentedFrame LastPresentedFrame();
 using FrameCallback = std::function<void(const std::uint32_t* pixels, std::uint64_t number)>;
 void SetFrameCallback(FrameCallback callback);
 
+// Frames nobody looks at can go undrawn, which saves their rasterising.
+// As each frame begins (when a device is made, and at every Present),
+// `wanted` is asked about it by its number: the frames presented before
+// it. A frame turned down has its clears and draws checked and answered as
+// usual but not carried out, while textures and vertex buffers change as
+// told; Present still counts it, moves the clock and calls the frame
+// callback, with a picture that means nothing. A program that clears the
+// whole target and depth buffer at the start of every frame, as the intro
+// does, thus draws each wanted frame as if every frame had been drawn.
+// An empty function, the default, wants every frame.
+using FrameFilter = std::function<bool(std::uint64_t frame)>;
+void DrawOnlyFrames(FrameFilter wanted);
+
 // The device's back buffer as drawn so far (every pending draw finished),
 // without presenting it.
 std::vector<std::uint32_t> ReadBackBuffer(IDirect3DDevice8* device);

@@ -43,6 +43,7 @@ Device::Device(IDirect3D8* direct3d, const D3DPRESENT_PARAMETERS& p, std::unique
       stencil_(p.EnableAutoDepthStencil != FALSE && p.AutoDepthStencilFormat == D3DFMT_D24S8),
       states_(DefaultStates(p.EnableAutoDepthStencil != FALSE)) {
   direct3d_->AddRef();
+  renderer_.SetDrawing(presenter_->WantsNextFrame());
 }
 
 Device::~Device() {
@@ -76,6 +77,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   renderer_.Finish();
   presenter_->Show(renderer_.ColourBuffer());
   internal::NotifyFramePresented();
+  renderer_.SetDrawing(presenter_->WantsNextFrame());
   return D3D_OK;
 }
 

@@ -1,5 +1,6 @@
 // Offline presentation: the frame sink keeps the last presented frame and
-// counts frames; an optional callback sees each one.
+// counts frames; an optional callback sees each one, and an optional filter
+// says which frames are wanted at all.
 #include <utility>
 
 #include <d3d8_offline.h>
@@ -14,6 +15,7 @@ struct FrameSink {
   std::vector<std::uint32_t> frame;
   std::uint64_t frames = 0;
   offline::FrameCallback callback;
+  offline::FrameFilter wanted;
 };
 
 FrameSink& Sink() {
@@ -31,6 +33,11 @@ class FrameSinkPresenter final : public Presenter {
     ++sink.frames;
     if (sink.callback) sink.callback(sink.frame.data(), sink.frames);
   }
+
+  bool WantsNextFrame() const override {
+    const FrameSink& sink = Sink();
+    return !sink.wanted || sink.wanted(sink.frames);
+  }
 };
 
 }  // namespace
@@ -47,5 +54,7 @@ PresentedFrame LastPresentedFrame() {
 }
 
 void SetFrameCallback(FrameCallback callback) { platform::d3d8::Sink().callback = std::move(callback); }
+
+void DrawOnlyFrames(FrameFilter wanted) { platform::d3d8::Sink().wanted = std::move(wanted); }
 
 }  // namespace offline

@@ -18,6 +18,9 @@ class Presenter {
   // buffer of the same size: after Present the back buffer's contents are
   // undefined, as with D3DSWAPEFFECT_DISCARD.
   virtual void Show(std::vector<std::uint32_t>& frame) = 0;
+  // Whether anyone will look at the frame about to be drawn; the device
+  // leaves unwanted frames undrawn (offline::DrawOnlyFrames).
+  virtual bool WantsNextFrame() const { return true; }
 };
 
 // The live window's presenter, waiting for vertical sync; one that shows

@@ -38,6 +38,7 @@ void Renderer::ClearRows(const ClearCommand& c, const ClearRect* rects, RowBand 
 
 void Renderer::Clear(const std::vector<ClearRect>& rects, bool colour, bool depth, std::uint32_t colourValue,
                      float z) {
+  if (!drawing_) return;
   const ClearCommand clear{rects_.size(), rects.size(), colour, depth, colourValue, z};
   if (!crew_) {
     ClearRows(clear, rects.data(), kAllRows);
@@ -49,6 +50,7 @@ void Renderer::Clear(const std::vector<ClearRect>& rects, bool colour, bool dept
 }
 
 void Renderer::Draw(Primitive primitive, const RasterVertex* vertices, int triangles, const DrawState& state) {
+  if (!drawing_) return;
   if (!crew_) {
     DrawTriangles(primitive, vertices, triangles, state, Target(), kAllRows, path_);
     return;

@@ -37,6 +37,8 @@ class Renderer {
   void Draw(Primitive primitive, const RasterVertex* vertices, int triangles, const DrawState& state);
   // Every clear and draw given so far has reached the buffers.
   void Finish();
+  // While false, clears and draws are dropped: nobody looks at the frame.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -70,6 +72,7 @@ class Renderer {
   int width_;
   int height_;
   RasterPath path_;
+  bool drawing_ = true;
   std::vector<std::uint32_t> colour_;
   std::vector<float> depth_;
   std::unique_ptr<RasterCrew> crew_;  // null: draw at once

@@ -1,0 +1,50 @@
+#include "recorded_intro_frame.h"
+
+#include <cmath>
+
+#include <d3d8_offline.h>
+
+#include "galaxy_effect.h"
+#include "logo_effect.h"
+#include "offline_effects.h"
+#include "scroller_effect.h"
+
+RecordedIntroFrame RecordIntroFrame(double seconds) {
+  const auto first = static_cast<std::uint64_t>(std::lround(seconds * 60));
+  platform::SelectBackend(platform::Backend::Offline);
+  offline::DrawOnlyFrames([first](std::uint64_t frame) { return frame >= first; });
+  CreateOfflineDevice();
+  AppState.logo = CreateEffect<LogoEffect>();
+  AppState.galaxy = CreateEffect<GalaxyEffect>();
+  AppState.scroller = CreateEffect<ScrollerEffect>();
+  FrameClock::Start();
+  for (std::uint64_t frame = 0; frame < first; ++frame) {
+    FrameClock::Tick();
+    ComposeFrame();
+  }
+
+  // A frame that brings in a scroll line rewrites the line texture after
+  // binding it; the next one does not.
+  IDirect3DDevice8* device = AppState.device;
+  RecordedIntroFrame recorded;
+  for (bool exact = false; !exact;) {
+    FrameRecorder recorder(device);
+    AppState.device = &recorder;
+    FrameClock::Tick();
+    ComposeFrame();
+    AppState.device = device;
+    exact = recorder.TexturesUnchanged();
+    if (exact) recorded.recording = recorder.Recording();
+  }
+  const std::uint32_t* picture = offline::LastPresentedFrame().pixels;
+  recorded.picture.assign(picture, picture + 640 * 480);
+
+  DestroyEffect(AppState.galaxy);
+  DestroyEffect(AppState.scroller);
+  DestroyEffect(AppState.logo);
+  AppState.device->Release();
+  AppState.direct3d->Release();
+  AppState = {};
+  offline::DrawOnlyFrames(nullptr);
+  return recorded;
+}
