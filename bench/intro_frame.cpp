@@ -6,41 +6,20 @@
 
 #include <d3d8_offline.h>
 
-#include "galaxy_effect.h"
-#include "logo_effect.h"
 #include "offline_effects.h"
-#include "scroller_effect.h"
 
 namespace {
-
-// Start-up as the entry routine does it, without the window and the music.
-void StartIntro(int rasterThreads) {
-  offline::SetRasterThreads(rasterThreads);
-  CreateOfflineDevice();
-  AppState.logo = CreateEffect<LogoEffect>();
-  AppState.galaxy = CreateEffect<GalaxyEffect>();
-  AppState.scroller = CreateEffect<ScrollerEffect>();
-  FrameClock::Start();
-}
-
-void StopIntro() {
-  DestroyEffect(AppState.galaxy);
-  DestroyEffect(AppState.scroller);
-  DestroyEffect(AppState.logo);
-  AppState.device->Release();
-  AppState.direct3d->Release();
-  AppState = {};
-}
 
 // Arg: raster threads. A second start draws the stars from later random
 // numbers (the source is never reseeded): another galaxy of the same shape.
 void BM_IntroFrame(benchmark::State& state) {
-  StartIntro(static_cast<int>(state.range(0)));
+  offline::SetRasterThreads(static_cast<int>(state.range(0)));
+  StartOfflineIntro();
   for (auto _ : state) {
     FrameClock::Tick();
     ComposeFrame();
   }
-  StopIntro();
+  StopOfflineIntro();
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 
 #include "app_state.h"
 #include "frame_clock.h"
+#include "galaxy_effect.h"
 #include "intro.h"
+#include "logo_effect.h"
 #include "runtime.h"
+#include "scroller_effect.h"
 
 // The offline device and its initial filters, as start-up makes them.
 inline void CreateOfflineDevice() {
@@ -46,4 +49,24 @@ void DrawEffectFrame(Effect* effect) {
   effect->Render();
   device->EndScene();
   device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+// Start-up as the entry routine does it, without the window and the music:
+// the device, the three effects in their order, then the clock.
+inline void StartOfflineIntro() {
+  CreateOfflineDevice();
+  AppState.logo = CreateEffect<LogoEffect>();
+  AppState.galaxy = CreateEffect<GalaxyEffect>();
+  AppState.scroller = CreateEffect<ScrollerEffect>();
+  FrameClock::Start();
+}
+
+// Releases what StartOfflineIntro made, as Shutdown does, without ending.
+inline void StopOfflineIntro() {
+  DestroyEffect(AppState.galaxy);
+  DestroyEffect(AppState.scroller);
+  DestroyEffect(AppState.logo);
+  AppState.device->Release();
+  AppState.direct3d->Release();
+  AppState = {};
 }

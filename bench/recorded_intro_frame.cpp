@@ -4,20 +4,13 @@
 
 #include <d3d8_offline.h>
 
-#include "galaxy_effect.h"
-#include "logo_effect.h"
 #include "offline_effects.h"
-#include "scroller_effect.h"
 
 RecordedIntroFrame RecordIntroFrame(double seconds) {
   const auto first = static_cast<std::uint64_t>(std::lround(seconds * 60));
   platform::SelectBackend(platform::Backend::Offline);
   offline::DrawOnlyFrames([first](std::uint64_t frame) { return frame >= first; });
-  CreateOfflineDevice();
-  AppState.logo = CreateEffect<LogoEffect>();
-  AppState.galaxy = CreateEffect<GalaxyEffect>();
-  AppState.scroller = CreateEffect<ScrollerEffect>();
-  FrameClock::Start();
+  StartOfflineIntro();
   for (std::uint64_t frame = 0; frame < first; ++frame) {
     FrameClock::Tick();
     ComposeFrame();
@@ -39,12 +32,7 @@ RecordedIntroFrame RecordIntroFrame(double seconds) {
   const std::uint32_t* picture = offline::LastPresentedFrame().pixels;
   recorded.picture.assign(picture, picture + 640 * 480);
 
-  DestroyEffect(AppState.galaxy);
-  DestroyEffect(AppState.scroller);
-  DestroyEffect(AppState.logo);
-  AppState.device->Release();
-  AppState.direct3d->Release();
-  AppState = {};
+  StopOfflineIntro();
   offline::DrawOnlyFrames(nullptr);
   return recorded;
 }
