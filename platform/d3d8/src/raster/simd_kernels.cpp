@@ -8,6 +8,10 @@
 // alpha (SRCALPHA/INVSRCALPHA), with or without a depth test. Every value
 // follows pixel_math.h to the bit.
 //
+// Structs holding vectors are value-initialised ({}): with Highway 1.0.3,
+// GCC cannot inline a vector's implicit constructor into NEON code
+// otherwise.
+//
 // A vector holds one pixel per 32-bit lane. Channel arithmetic runs in the
 // two 16-bit halves of each lane: "even" holds blue and red, "odd" green
 // and alpha, so no value ever leaves its pixel's lane and no target needs
@@ -184,7 +188,7 @@ class Sampler {
   Place Locate(VI32 u, VI32 v) const {
     const DI32 di;
     const VI32 half = hn::Set(di, kAttributeHalf);
-    Place p;
+    Place p{};
     p.su = hn::Min(hn::Max(hn::Sub(u, half), hn::Zero(di)), hn::Set(di, maxU_));
     p.sv = hn::Min(hn::Max(hn::Sub(v, half), hn::Zero(di)), hn::Set(di, maxV_));
     hn::Store(Index(hn::ShiftRight<kAttributeFractionBits>(p.su), hn::ShiftRight<kAttributeFractionBits>(p.sv)), di,
@@ -257,8 +261,8 @@ class Sampler {
 // The diffuse colour of one row, in the forms the kernels use.
 struct RowColour {
   std::uint32_t bytes;
-  Channels channels;
-  Channels sourceTimesAlpha;  // untextured alpha blending: constant per row
+  Channels channels{};
+  Channels sourceTimesAlpha{};  // untextured alpha blending: constant per row
   V16 inverseAlpha;
 
   RowColour(const TriangleSetup& t, int y) {
@@ -356,7 +360,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
       }
       // Linear filtering first finds the footprints: where none holds what
       // the blending needs, the pixels stay as they are without filtering.
-      typename Sampler<kTexturing>::Place place;
+      typename Sampler<kTexturing>::Place place{};
       bool blank = false;
       if constexpr (kTexturing == Texturing::Linear) {
         place = sampler.Locate(hn::BitCast(di, u), hn::BitCast(di, v));
@@ -367,7 +371,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
         const V32 destination = whole ? hn::LoadU(d, pixels) : hn::MaskedLoad(inside, d, pixels);
         V32 out;
         if constexpr (kTextured) {
-          Channels texel;
+          Channels texel{};
           if constexpr (kTexturing == Texturing::Linear) {
             texel = Modulate(sampler.Filter(sampler.Load(place)), colour.channels);
           } else {

@@ -1,7 +1,5 @@
 #include "triangle_setup.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -18,9 +16,9 @@ constexpr double kFixedOne = 1 << kAttributeFractionBits;
 // are saturated (the clamp of the final value hides the difference).
 constexpr double kGradientLimit = 1073741824.0;  // 2^30
 
-// Round to nearest, ties to even (the default rounding mode), as llrint
-// does, but inline: SSE2's conversion instead of a library call.
-std::int64_t RoundToInt64(double x) { return _mm_cvtsd_si64(_mm_set_sd(x)); }
+// Round to nearest, ties to even (the default rounding mode). Inline, one
+// instruction, since the raster sources build without errno from maths.
+std::int64_t RoundToInt64(double x) { return std::llrint(x); }
 
 bool Snap(float coordinate, std::int64_t* snapped) {
   const double c = coordinate;
