@@ -5,14 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# This machine's own: the cross compiler, the emulator, and what the tests
+# use as they are (fonts through fontconfig, ffmpeg for the capture videos).
 HOST_PACKAGES=(
   cmake make g++-aarch64-linux-gnu qemu-user
-  fonts-wine fonts-dejavu-core
+  fonts-wine fonts-dejavu-core ffmpeg
 )
+# What the arm64 build links, with pkgconf:arm64 to find it.
 ARM64_PACKAGES=(
   pkgconf:arm64
   libsdl2-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64
-  libxmp-dev:arm64 libpng-dev:arm64 libx11-dev:arm64
+  libxmp-dev:arm64 libpng-dev:arm64 libx11-dev:arm64 libhwy-dev:arm64
   libgtest-dev:arm64 libbenchmark-dev:arm64
 )
 
@@ -26,4 +29,8 @@ cmake -S . -B build-arm64 -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 cmake --build build-arm64 -j"$(nproc)"
 cd build-arm64
-ctest --output-on-failure -j"$(nproc)"
+# IntroUnderX stays with ./test.sh: it drives the live intro under Xvfb
+# against deadlines (Escape ends it within two seconds) that the intro,
+# slowed many times over by the emulator, can miss on a busy machine; what
+# it checks beyond the other tests is the X session, not the CPU.
+ctest --output-on-failure -j"$(nproc)" -E '^IntroUnderX\.'
