@@ -2,12 +2,15 @@
 // made at 8.5 s (the galaxy's 768 additive sprites in three vertex
 // batches, the band, the credit and the logo, 240 depth-masked backdrop
 // tiles and the scroll lines), recorded once and replayed from clear to
-// present on each rasteriser. The effects' own work is not timed; the
-// intro_frame benchmark times it with them.
+// present on the reference rasteriser and on the fast one, for each
+// instruction set this processor has (the best first). The effects' own
+// work is not timed; the intro_frame benchmark times it with them.
 // Run: build/bench/d3d8_frame --benchmark_repetitions=5
+// One instruction set: build/bench/d3d8_frame --benchmark_filter=AVX2
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 #include <d3d8.h>
 #include <d3d8_offline.h>
@@ -54,16 +57,26 @@ void DrawFrames(benchmark::State& state, int threads, offline::Rasteriser raster
   direct3d->Release();
 }
 
-void IntroFrameDraws(benchmark::State& state) {
-  DrawFrames(state, static_cast<int>(state.range(0)), offline::Rasteriser::Fast);
-}
-void IntroFrameDrawsPortable(benchmark::State& state) { DrawFrames(state, 1, offline::Rasteriser::Portable); }
 void IntroFrameDrawsReference(benchmark::State& state) { DrawFrames(state, 1, offline::Rasteriser::Reference); }
 
 }  // namespace
 
-BENCHMARK(IntroFrameDraws)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(IntroFrameDrawsPortable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IntroFrameDrawsReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const std::string& target : offline::SimdTargets()) {
+    benchmark::RegisterBenchmark(("IntroFrameDraws/" + target).c_str(),
+                                 [target](benchmark::State& state) {
+                                   offline::UseSimdTarget(target);
+                                   DrawFrames(state, static_cast<int>(state.range(0)), offline::Rasteriser::Fast);
+                                 })
+        ->ArgName("threads")
+        ->Arg(1)
+        ->Arg(2)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

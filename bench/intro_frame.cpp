@@ -6,13 +6,15 @@
 
 #include <d3d8_offline.h>
 
+#include <string>
+
 #include "offline_effects.h"
 
 namespace {
 
 // Arg: raster threads. A second start draws the stars from later random
 // numbers (the source is never reseeded): another galaxy of the same shape.
-void BM_IntroFrame(benchmark::State& state) {
+void IntroFrames(benchmark::State& state) {
   offline::SetRasterThreads(static_cast<int>(state.range(0)));
   StartOfflineIntro();
   for (auto _ : state) {
@@ -24,5 +26,22 @@ void BM_IntroFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_IntroFrame)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_MAIN();
+// BM_IntroFrame/<instruction set>/threads:<n>, the best instruction set
+// first. One instruction set: --benchmark_filter=AVX2
+int main(int argc, char** argv) {
+  for (const std::string& target : offline::SimdTargets()) {
+    benchmark::RegisterBenchmark(("BM_IntroFrame/" + target).c_str(),
+                                 [target](benchmark::State& state) {
+                                   offline::UseSimdTarget(target);
+                                   IntroFrames(state);
+                                 })
+        ->ArgName("threads")
+        ->Arg(2)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

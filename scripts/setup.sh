@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libxmp-dev libpng-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libxmp-dev libpng-dev libhwy-dev
   fonts-wine fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps libx11-dev

@@ -208,7 +208,7 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
       {{"--wav", wav, "--from", "1", "--seconds", "1"}, "--from goes only with --frames"},
       {{"--wav", wav, "--fps", "30", "--seconds", "1"}, "--fps does not go with --wav"},
       {{"--frames", frames, "--rasteriser", "fancy", "--seconds", "1"},
-       "--rasteriser must be fast, portable or reference"},
+       "--rasteriser must be fast or reference"},
       {{"--wav", wav, "--rasteriser", "reference", "--seconds", "1"}, "--rasteriser does not go with --wav"},
       {{"--frames", frames, "--seconds", "1", "--loud"}, "unknown argument \"--loud\""},
       {{"--frames", regularFile, "--seconds", "1"}, "is not a directory"},

@@ -1,10 +1,10 @@
 // The real intro against its golden frames (frame-NNNNNN.png here, made by
 // velkarion-capture on the reference rasteriser; README.md says how): the
-// reference path and every fast path, each on one and on two raster
-// threads, draw them again byte for byte. The frames between them go
-// undrawn (offline::DrawOnlyFrames); one run draws every frame up to
-// 8.5 s, so the frames it shares with the others show that leaving frames
-// undrawn changes no picture. The entry routine never returns: each run is
+// reference path and the fast one on every instruction set this processor
+// has, each on one and on two raster threads, draw them again byte for
+// byte. The frames between them go undrawn (offline::DrawOnlyFrames); one
+// run draws every frame up to 8.5 s, so the frames it shares with the
+// others show that leaving frames undrawn changes no picture. The entry routine never returns: each run is
 // a death test whose exit handler reports what it found.
 #include <gtest/gtest.h>
 
@@ -73,8 +73,9 @@ std::string Colour(const std::vector<std::uint8_t>& rgb, std::size_t pixel) {
 
 // How to run the intro, and which golden frames to hold it to.
 struct GoldenRun {
-  const char* name;
+  std::string name;
   offline::Rasteriser rasteriser;
+  std::string simdTarget;  // the fast rasteriser's instruction set; empty: the best
   int threads;
   bool drawEveryFrame;
   std::uint64_t lastFrame;  // the last golden frame checked
@@ -132,6 +133,7 @@ void Report(UINT) {
 [[noreturn]] void DrawIntro(const GoldenRun& run) {
   platform::SelectBackend(platform::Backend::Offline);
   offline::UseRasteriser(run.rasteriser);
+  offline::UseSimdTarget(run.simdTarget);
   offline::SetRasterThreads(run.threads);
   offline::SetFrameRate(kFramesPerSecond);
   if (!run.drawEveryFrame) {
@@ -159,19 +161,23 @@ TEST_P(GoldenFramesDeathTest, AreDrawnAgainByteForByte) {
   EXPECT_EXIT(DrawIntro(run), ::testing::ExitedWithCode(0), "golden frames equal");
 }
 
-using offline::Rasteriser;
-const GoldenRun kRuns[] = {
-    {"Reference_1Thread", Rasteriser::Reference, 1, false, kEveryGolden},
-    {"Reference_2Threads", Rasteriser::Reference, 2, false, kEveryGolden},
-    {"Fast_1Thread", Rasteriser::Fast, 1, false, kEveryGolden},
-    {"Fast_2Threads", Rasteriser::Fast, 2, false, kEveryGolden},
-    {"Portable_1Thread", Rasteriser::Portable, 1, false, kEveryGolden},
-    {"Portable_2Threads", Rasteriser::Portable, 2, false, kEveryGolden},
-    // Every frame drawn costs time, so only up to 8.5 s.
-    {"Fast_2Threads_EveryFrameTo8_5s", Rasteriser::Fast, 2, true, 510},
-};
+// The reference, and the fast rasteriser on every instruction set it was
+// built for that this processor has, each on one and on two threads.
+std::vector<GoldenRun> EveryRun() {
+  using offline::Rasteriser;
+  std::vector<GoldenRun> runs;
+  for (const int threads : {1, 2}) {
+    const std::string suffix = threads == 1 ? "_1Thread" : "_2Threads";
+    runs.push_back({"Reference" + suffix, Rasteriser::Reference, "", threads, false, kEveryGolden});
+    for (const std::string& target : offline::SimdTargets())
+      runs.push_back({target + suffix, Rasteriser::Fast, target, threads, false, kEveryGolden});
+  }
+  // Every frame drawn costs time, so only up to 8.5 s.
+  runs.push_back({"Fast_2Threads_EveryFrameTo8_5s", Rasteriser::Fast, "", 2, true, 510});
+  return runs;
+}
 
-INSTANTIATE_TEST_SUITE_P(Runs, GoldenFramesDeathTest, ::testing::ValuesIn(kRuns),
+INSTANTIATE_TEST_SUITE_P(Runs, GoldenFramesDeathTest, ::testing::ValuesIn(EveryRun()),
                          [](const ::testing::TestParamInfo<GoldenRun>& info) { return info.param.name; });
 
 }  // namespace

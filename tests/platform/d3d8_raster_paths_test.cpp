@@ -1,10 +1,12 @@
-// The fast rasteriser (span walking, SIMD kernels, worker threads) and the
-// portable one against the plain reference path: the same draws must give
-// the same bits. Random draws reach every kernel and state here; the real
-// intro's frames are held on every path by tests/golden.
+// The fast rasteriser (span walking, SIMD kernels, worker threads) on
+// every instruction set it was built for that this processor has, against
+// the plain reference path: the same draws must give the same bits.
+// Random draws reach every kernel and state here; the real intro's frames
+// are held on every path by tests/golden.
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "d3d8_test_support.h"
@@ -28,12 +30,10 @@ class RasterPaths : public ::testing::Test {
       offline::SetRasterThreads(threads);
       candidates.push_back(MakeDevice());
     }
-    offline::UseRasteriser(offline::Rasteriser::Portable);
-    offline::SetRasterThreads(1);
-    candidates.push_back(MakeDevice());
   }
 
   void TearDown() override {
+    offline::UseSimdTarget("");
     for (IDirect3DDevice8* device : candidates) device->Release();
     if (reference) reference->Release();
     if (direct3d) direct3d->Release();
@@ -66,15 +66,29 @@ class RasterPaths : public ::testing::Test {
 
   IDirect3D8* direct3d = nullptr;
   IDirect3DDevice8* reference = nullptr;
-  std::vector<IDirect3DDevice8*> candidates;  // fast on 1 and 2 threads, portable
+  std::vector<IDirect3DDevice8*> candidates;  // fast on 1 and 2 threads
 };
+
+struct RandomDrawCase {
+  unsigned seed;
+  std::string simdTarget;
+};
+
+std::vector<RandomDrawCase> EveryTargetAndSeed() {
+  std::vector<RandomDrawCase> cases;
+  for (const std::string& target : offline::SimdTargets()) {
+    for (unsigned seed : {2024u, 7u, 99u}) cases.push_back({seed, target});
+  }
+  return cases;
+}
 
 // Random draws under random states: every kernel, every blend and depth
 // function, strips and lists, slivers, spans cut by the screen's edges.
-class RandomDraws : public RasterPaths, public ::testing::WithParamInterface<unsigned> {};
+class RandomDraws : public RasterPaths, public ::testing::WithParamInterface<RandomDrawCase> {};
 
 TEST_P(RandomDraws, Agree) {
-  std::mt19937 random(GetParam());
+  offline::UseSimdTarget(GetParam().simdTarget);
+  std::mt19937 random(GetParam().seed);
   const auto pick = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
   const auto coordinate = [&](float low, float high) {
     const float c = low + (high - low) * static_cast<float>(random() % 100000) / 100000.0f;
@@ -215,6 +229,9 @@ TEST_P(RandomDraws, Agree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomDraws, ::testing::Values(2024u, 7u, 99u));
+INSTANTIATE_TEST_SUITE_P(TargetsAndSeeds, RandomDraws, ::testing::ValuesIn(EveryTargetAndSeed()),
+                         [](const ::testing::TestParamInfo<RandomDrawCase>& info) {
+                           return info.param.simdTarget + "_Seed" + std::to_string(info.param.seed);
+                         });
 
 }  // namespace

@@ -128,37 +128,6 @@ TEST_F(Rasterisation, FlatShadingTakesTheFirstVertexGouraudBlends) {
   EXPECT_EQ(Pixel(frame, 220, 220), 0xFF00FF00u);
 }
 
-// Two texels, black and white, stretched over 64 pixels: texel centres at
-// 16 and 48, pure colours outside them, the 6-bit-weighted blend between.
-TEST_F(Rasterisation, LinearFilteringBlendsBetweenTexelCentres) {
-  IDirect3DTexture8* texture = MakeTexture<std::uint32_t>(2, 1, D3DFMT_A8R8G8B8, {0xFF000000, 0xFFFFFFFF});
-  device->SetTexture(0, texture);
-  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-  for (D3DTEXTURESTAGESTATETYPE type : {D3DTSS_MAGFILTER, D3DTSS_MINFILTER}) {
-    device->SetTextureStageState(0, type, D3DTEXF_LINEAR);
-  }
-  device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-  device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-  DrawTexturedQuad(100, 10, 164, 20, 0, 0, 1, 1, 0xFFFFFFFF);
-  const std::vector<std::uint32_t> frame = Frame();
-  for (int x = 0; x < 64; ++x) {
-    // u * 2 - 1/2 at pixel x is x / 32 - 1/2; its 6-bit fraction weighs texel 1.
-    const double s = x / 32.0 - 0.5;
-    std::uint32_t level;
-    if (s <= 0) {
-      level = 0;
-    } else if (s >= 1) {
-      level = 255;
-    } else {
-      const std::uint32_t f = static_cast<std::uint32_t>(std::floor(s * 64));
-      level = (255 * f * 64 + 2048) >> 12;
-    }
-    ASSERT_EQ(Pixel(frame, 100 + x, 15), 0xFF000000u | level * 0x010101u) << x;
-  }
-  EXPECT_EQ(Pixel(frame, 132, 15) & 0xFF, 128u) << "halfway between the centres";
-  texture->Release();
-}
-
 struct AddressCase {
   DWORD mode;
   std::uint32_t expected[12];  // columns for u = -1 .. 2 over 12 pixels, texture of 4

@@ -11,7 +11,7 @@ const char CaptureUsage[] =
     "usage: velkarion-capture --frames DIR [--fps F] [--from SECONDS] [--rasteriser R] --seconds S\n"
     "       velkarion-capture --wav FILE --seconds S\n"
     "       velkarion-capture --mp4 FILE [--fps F] [--rasteriser R] --seconds S\n"
-    "R: fast (the default), portable or reference; all three draw the same pictures\n";
+    "R: fast (the default) or reference; both draw the same pictures\n";
 
 namespace {
 
@@ -35,7 +35,6 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 std::optional<offline::Rasteriser> ParseRasteriser(const std::string& text) {
   if (text == "fast") return offline::Rasteriser::Fast;
-  if (text == "portable") return offline::Rasteriser::Portable;
   if (text == "reference") return offline::Rasteriser::Reference;
   return std::nullopt;
 }
@@ -87,7 +86,7 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
       options.framesPerSecond = *fps;
     } else if (name == "--rasteriser") {
       const std::optional<offline::Rasteriser> rasteriser = ParseRasteriser(value);
-      if (!rasteriser) return "--rasteriser must be fast, portable or reference, not \"" + value + "\"";
+      if (!rasteriser) return "--rasteriser must be fast or reference, not \"" + value + "\"";
       options.rasteriser = *rasteriser;
     } else {
       const std::optional<double> number = ParseNumber(value);

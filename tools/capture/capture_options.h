@@ -7,8 +7,8 @@
 // Frame i shows the intro at i / F seconds. The frames written are those
 // whose time lies in [from, from + seconds); the ones before are run but
 // not drawn, since the intro's state carries from frame to frame but its
-// pictures do not. R is fast (the default), portable or reference: the
-// same pictures from the three rasterisers.
+// pictures do not. R is fast (the default) or reference: the same
+// pictures from both rasterisers.
 #pragma once
 
 #include <string>

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <d3d8.h>
@@ -100,11 +101,18 @@ std::vector<std::uint32_t> ReadBackBuffer(IDirect3DDevice8* device);
 // --- The rasteriser ---------------------------------------------------------
 // For devices created from now on: how many threads draw (1 to 16; 1
 // draws on the calling thread; the default is one per core, at most 2),
-// and which rasteriser: the fast one (SIMD kernels where the processor has
-// them), the same without SIMD, or the plain reference. All three give the
-// same pictures.
-enum class Rasteriser { Fast, Portable, Reference };
+// and which rasteriser: the fast one (SIMD kernels) or the plain
+// reference. Both give the same pictures.
+enum class Rasteriser { Fast, Reference };
 void SetRasterThreads(int threads);
 void UseRasteriser(Rasteriser rasteriser);
+
+// The instruction sets the fast rasteriser was built for that this
+// processor has, best first, by name ("AVX3" is AVX-512; "SCALAR" has no
+// vectors and draws with the generic kernel). The best is used unless
+// UseSimdTarget names another, for every draw from then on; an empty name
+// or one not listed returns to the best.
+std::vector<std::string> SimdTargets();
+void UseSimdTarget(const std::string& name);
 
 }  // namespace offline

@@ -69,9 +69,7 @@ void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::c
 
 void UseRasteriser(Rasteriser rasteriser) {
   using platform::d3d8::RasterPath;
-  platform::d3d8::Settings().path = rasteriser == Rasteriser::Reference  ? RasterPath::Reference
-                                    : rasteriser == Rasteriser::Portable ? RasterPath::Portable
-                                                                         : RasterPath::Fast;
+  platform::d3d8::Settings().path = rasteriser == Rasteriser::Reference ? RasterPath::Reference : RasterPath::Fast;
 }
 
 }  // namespace offline

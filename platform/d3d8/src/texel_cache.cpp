@@ -12,32 +12,24 @@ TexelCache::TexelCache(D3DFORMAT format, int width, int height)
       width_(width),
       height_(height),
       texels_(static_cast<std::size_t>(width + 1) * (height + 1)),
-      footprints_(static_cast<std::size_t>(width) * height * 4),
-      footprintContent_(static_cast<std::size_t>(width) * height),
       rows_(static_cast<std::size_t>(height)) {}
 
 void TexelCache::Update(const std::uint8_t* bits, std::size_t pitch) {
   const std::size_t rowBytes = RowBytes(format_, static_cast<std::uint32_t>(width_));
   const bool first = shadow_.empty();
   if (first) shadow_.resize(rowBytes * height_);
-  std::vector<bool> changed(static_cast<std::size_t>(height_), first);
-  bool any = first;
+  bool any = false;
   for (int y = 0; y < height_; ++y) {
     const std::uint8_t* source = bits + y * pitch;
     std::uint8_t* copy = shadow_.data() + y * rowBytes;
     if (!first && std::memcmp(source, copy, rowBytes) == 0) continue;
     std::memcpy(copy, source, rowBytes);
     WidenRow(y, source);
-    changed[y] = any = true;
+    // The extra last row repeats the first.
+    if (y == 0) std::copy_n(texels_.begin(), width_ + 1, texels_.begin() + static_cast<std::ptrdiff_t>(height_) * (width_ + 1));
+    any = true;
   }
-  if (!any) return;
-  // The last row repeats the first; a footprint reads its row and the next.
-  if (changed[0]) std::copy_n(texels_.begin(), width_ + 1, texels_.begin() + static_cast<std::ptrdiff_t>(height_) * (width_ + 1));
-  for (int y = 0; y < height_; ++y) {
-    const bool below = y + 1 < height_ ? changed[y + 1] : changed[0];
-    if (changed[y] || below) WriteFootprints(y);
-  }
-  Summarise();
+  if (any) Summarise();
 }
 
 void TexelCache::WidenRow(int y, const std::uint8_t* source) {
@@ -60,34 +52,6 @@ void TexelCache::WidenRow(int y, const std::uint8_t* source) {
   rows_[y] = s;
 }
 
-// Footprint (x, y): texels (x, y), (x + 1, y) byte by byte interleaved,
-// then (x, y + 1), (x + 1, y + 1) alike, as byte weights want them.
-void TexelCache::WriteFootprints(int y) {
-  const std::size_t stride = width_ + 1;
-  const std::uint32_t* top = texels_.data() + y * stride;
-  const std::uint32_t* bottom = top + stride;
-  const auto interleave = [](std::uint32_t a, std::uint32_t b, std::uint32_t* out) {
-    std::uint32_t low = 0, high = 0;
-    for (int c = 0; c < 2; ++c) {
-      low |= (((a >> (8 * c)) & 0xFF) | (((b >> (8 * c)) & 0xFF) << 8)) << (16 * c);
-      high |= (((a >> (8 * (c + 2))) & 0xFF) | (((b >> (8 * (c + 2))) & 0xFF) << 8)) << (16 * c);
-    }
-    out[0] = low;
-    out[1] = high;
-  };
-  const auto content = [](std::uint32_t texel) {
-    return static_cast<std::uint8_t>(((texel & 0x00FFFFFFu) ? kColourContent : 0) |
-                                     ((texel & 0xFF000000u) ? kAlphaContent : 0));
-  };
-  std::uint32_t* out = footprints_.data() + static_cast<std::size_t>(y) * width_ * 4;
-  std::uint8_t* held = footprintContent_.data() + static_cast<std::size_t>(y) * width_;
-  for (int x = 0; x < width_; ++x, out += 4) {
-    interleave(top[x], top[x + 1], out);
-    interleave(bottom[x], bottom[x + 1], out + 2);
-    held[x] = content(top[x]) | content(top[x + 1]) | content(bottom[x]) | content(bottom[x + 1]);
-  }
-}
-
 void TexelCache::Summarise() {
   colourBox_ = alphaBox_ = {width_, height_, -1, -1};
   for (int y = 0; y < height_; ++y) {
@@ -104,7 +68,7 @@ void TexelCache::Summarise() {
 }
 
 TextureView TexelCache::View() const {
-  return {texels_.data(), footprints_.data(), footprintContent_.data(), width_, height_, width_ + 1, colourBox_, alphaBox_};
+  return {texels_.data(), width_, height_, width_ + 1, colourBox_, alphaBox_};
 }
 
 }  // namespace platform::d3d8

@@ -1,8 +1,7 @@
-// The forms of a texture level that the rasteriser samples, kept in step
+// The form of a texture level that the rasteriser samples, kept in step
 // with the level's own bytes (texel_formats.h): texels widened to
-// 0xAARRGGBB words with a repeated first column and row, each texel's 2 x 2
-// linear filtering footprint laid out for byte weights with what it holds,
-// and the maps of where the texture is zero (raster_types.h, TextureView).
+// 0xAARRGGBB words with a repeated first column and row, and the boxes
+// outside which the texture is zero (raster_types.h, TextureView).
 //
 // Update compares the level's rows with the copy it widened last time and
 // widens only the rows that changed: the scroller rewrites 16 rows of its
@@ -33,15 +32,12 @@ class TexelCache {
   };
 
   void WidenRow(int y, const std::uint8_t* source);
-  void WriteFootprints(int y);
   void Summarise();
 
   D3DFORMAT format_;
   int width_, height_;
   std::vector<std::uint8_t> shadow_;  // the level's bytes as last widened
   std::vector<std::uint32_t> texels_;
-  std::vector<std::uint32_t> footprints_;
-  std::vector<std::uint8_t> footprintContent_;
   std::vector<RowSummary> rows_;
   TexelBox colourBox_{}, alphaBox_{};
 };

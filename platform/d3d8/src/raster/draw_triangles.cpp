@@ -14,8 +14,7 @@ int VertexCount(Primitive primitive, int triangles) {
 
 void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, const DrawState& state,
                    const RenderTarget& target, RowBand rows, RasterPath path) {
-  const KernelChoice kernels =
-      path == RasterPath::Fast ? ChooseKernels(state) : KernelChoice{DrawTriangleGeneric, DrawTriangleGeneric};
+  const KernelChoice kernels = path == RasterPath::Fast ? ChooseKernels(state) : KernelChoice{};
   const auto draw = [&](const TriangleSetup& shape) {
     if (path == RasterPath::Reference) {
       RasteriseReference(shape, state, target, rows);

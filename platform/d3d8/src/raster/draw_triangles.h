@@ -7,10 +7,9 @@
 namespace platform::d3d8 {
 
 enum class Primitive { TriangleList, TriangleStrip };
-// Reference: every pixel on its own (reference_rasteriser.h). Portable:
-// span walking with the portable kernel. Fast: SIMD kernels where the
-// processor has them, the portable kernel for the rest.
-enum class RasterPath { Reference, Portable, Fast };
+// Reference: every pixel on its own (reference_rasteriser.h). Fast: span
+// walking with the SIMD kernels, the generic kernel for other states.
+enum class RasterPath { Reference, Fast };
 
 // Vertex count of `triangles` triangles of the given primitive.
 int VertexCount(Primitive primitive, int triangles);

@@ -5,7 +5,11 @@
 namespace platform::d3d8 {
 
 void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
-  WalkSpans(t, target.width, rows, [&](int y, int x0, int x1) {
+  SpanWalker walker(t, target.width, rows);
+  for (Span span; walker.Next(&span);) {
+    const int y = span.row;
+    const int x0 = span.x0;
+    const int x1 = span.x1;
     const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
     const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
     const auto start = [ox, oy](std::uint32_t value, std::int32_t dx, std::int32_t dy) {
@@ -35,11 +39,11 @@ void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const Rende
       u += static_cast<std::uint32_t>(t.uDx);
       v += static_cast<std::uint32_t>(t.vDx);
     }
-  });
+  }
 }
 
 KernelChoice ChooseKernels(const DrawState& state) {
-  const TriangleKernel simd = ChooseAvx2Kernel(state);
+  const TriangleKernel simd = ChooseSimdKernel(state);
   return {simd ? simd : DrawTriangleGeneric, DrawTriangleGeneric};
 }
 

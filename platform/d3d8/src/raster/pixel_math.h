@@ -39,25 +39,43 @@ constexpr std::uint32_t ColourFromFixed(std::int32_t value) {
   return rounded < 0 ? 0u : rounded > 255 ? 255u : static_cast<std::uint32_t>(rounded);
 }
 
-// Linear filtering weighs the four texels around u * W - 1/2 with 6-bit
-// fractions (1/64 texel): the SIMD kernels multiply texel bytes by signed
-// byte weights, and both weights 64 - f and f must fit in 7 bits. One
-// rounding at the end:
-//   h0 = t00 * (64 - fx) + t10 * fx,  h1 = t01 * (64 - fx) + t11 * fx,
-//   texel = (h0 * (64 - fy) + h1 * fy + 2048) >> 12.
-constexpr int kFilterFractionBits = 6;
-constexpr std::int32_t kFilterOne = 1 << kFilterFractionBits;
+// Linear filtering weighs the four texels around (su, sv) = (u, v) * size
+// - 1/2 (16.16, clamped first where addressing clamps) with weights taken
+// from 15 of the coordinate's 16 fraction bits, in units of 1/16384. Each
+// product is truncated to 1/64 of a channel and the sum rounded once: a
+// channel lies within 0.2 of the exact bilinear value before that
+// rounding, so within 1 after it. The weights always sum to 16384, so a
+// footprint of equal texels gives that texel exactly. (Six-bit weights, as
+// byte multiplies want them, missed by up to 5.)
+//   fx = (su & 0xFFFF) >> 1, gx = 32768 - fx, likewise fy and gy;
+//   w00 = gx * gy >> 16, w10 = fx * gy >> 16, w01 = gx * fy >> 16,
+//   w11 = 16384 - w00 - w10 - w01;
+//   channel = ((t00 * w00 >> 8) + (t10 * w10 >> 8) + (t01 * w01 >> 8)
+//              + (t11 * w11 >> 8) + 32) >> 6.
+// The SIMD kernels compute t * w >> 8 as the high half of (t << 8) * w in
+// 16-bit lanes.
+constexpr std::uint32_t kFilterWeightOne = 16384;
 
-constexpr std::uint32_t FilterFraction(std::int32_t texelCoordinateMinusHalf) {
-  return static_cast<std::uint32_t>(texelCoordinateMinusHalf >> (kAttributeFractionBits - kFilterFractionBits)) &
-         (kFilterOne - 1);
+struct FilterWeights {
+  std::uint32_t w00, w10, w01, w11;
+};
+
+constexpr FilterWeights FilterWeightsAt(std::int32_t su, std::int32_t sv) {
+  const std::uint32_t fx = (static_cast<std::uint32_t>(su) & 0xFFFFu) >> 1;
+  const std::uint32_t fy = (static_cast<std::uint32_t>(sv) & 0xFFFFu) >> 1;
+  const std::uint32_t gx = 32768 - fx;
+  const std::uint32_t gy = 32768 - fy;
+  const std::uint32_t w00 = (gx * gy) >> 16;
+  const std::uint32_t w10 = (fx * gy) >> 16;
+  const std::uint32_t w01 = (gx * fy) >> 16;
+  return {w00, w10, w01, kFilterWeightOne - w00 - w10 - w01};
 }
 
 constexpr std::uint32_t BilinearChannel(std::uint32_t t00, std::uint32_t t10, std::uint32_t t01, std::uint32_t t11,
-                                        std::uint32_t fx, std::uint32_t fy) {
-  const std::uint32_t h0 = t00 * (kFilterOne - fx) + t10 * fx;
-  const std::uint32_t h1 = t01 * (kFilterOne - fx) + t11 * fx;
-  return (h0 * (kFilterOne - fy) + h1 * fy + (1u << (2 * kFilterFractionBits - 1))) >> (2 * kFilterFractionBits);
+                                        const FilterWeights& w) {
+  const std::uint32_t sum =
+      ((t00 * w.w00) >> 8) + ((t10 * w.w10) >> 8) + ((t01 * w.w01) >> 8) + ((t11 * w.w11) >> 8);
+  return (sum + 32) >> 6;
 }
 
 }  // namespace platform::d3d8

@@ -3,6 +3,7 @@
 // kernel use these; the SIMD kernels reproduce them exactly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "pixel_math.h"
@@ -38,8 +39,12 @@ inline std::uint32_t SampleTexture(const DrawState& s, Filter filter, std::int32
     return at(AddressTexel(u >> kAttributeFractionBits, tex.width, s.clampU),
               AddressTexel(v >> kAttributeFractionBits, tex.height, s.clampV));
   }
-  const std::int32_t su = static_cast<std::int32_t>(static_cast<std::uint32_t>(u) - kAttributeHalf);
-  const std::int32_t sv = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) - kAttributeHalf);
+  // Clamping pins the sample point itself, so the outer texel of a
+  // footprint at the edge weighs nothing.
+  std::int32_t su = static_cast<std::int32_t>(static_cast<std::uint32_t>(u) - kAttributeHalf);
+  std::int32_t sv = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) - kAttributeHalf);
+  if (s.clampU) su = std::clamp(su, 0, (tex.width - 1) << kAttributeFractionBits);
+  if (s.clampV) sv = std::clamp(sv, 0, (tex.height - 1) << kAttributeFractionBits);
   const int x0 = su >> kAttributeFractionBits;
   const int y0 = sv >> kAttributeFractionBits;
   const int xa = AddressTexel(x0, tex.width, s.clampU);
@@ -47,11 +52,10 @@ inline std::uint32_t SampleTexture(const DrawState& s, Filter filter, std::int32
   const int ya = AddressTexel(y0, tex.height, s.clampV);
   const int yb = AddressTexel(y0 + 1, tex.height, s.clampV);
   const std::uint32_t t00 = at(xa, ya), t10 = at(xb, ya), t01 = at(xa, yb), t11 = at(xb, yb);
-  const std::uint32_t fx = FilterFraction(su);
-  const std::uint32_t fy = FilterFraction(sv);
+  const FilterWeights weights = FilterWeightsAt(su, sv);
   std::uint32_t texel = 0;
   for (int c = 0; c < 4; ++c) {
-    texel |= BilinearChannel(Channel(t00, c), Channel(t10, c), Channel(t01, c), Channel(t11, c), fx, fy) << (8 * c);
+    texel |= BilinearChannel(Channel(t00, c), Channel(t10, c), Channel(t01, c), Channel(t11, c), weights) << (8 * c);
   }
   return texel;
 }

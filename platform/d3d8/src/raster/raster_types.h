@@ -31,10 +31,6 @@ struct TexelBox {
   int x0, y0, x1, y1;
 };
 
-// Bits of TextureView::footprintContent.
-constexpr std::uint8_t kColourContent = 1;  // red, green or blue non-zero
-constexpr std::uint8_t kAlphaContent = 2;   // alpha non-zero
-
 // A texture ready for sampling (texel_cache.h keeps it).
 struct TextureView {
   // Texels widened to 0xAARRGGBB words. Rows are `stride` = width + 1
@@ -44,14 +40,6 @@ struct TextureView {
   // wrapped and for clamped addressing alike (clamping pins the
   // coordinate, which makes the extra texel's weight zero).
   const std::uint32_t* texels;
-  // For linear filtering, four words per texel (row-major, `width` a row):
-  // the texel and the one right of it, interleaved byte by byte, then the
-  // two below them alike.
-  const std::uint32_t* footprints;
-  // For each footprint, which of kColourContent and kAlphaContent any of
-  // its four texels has: a group of pixels whose footprints all lack what
-  // the blending needs leaves the target as it is.
-  const std::uint8_t* footprintContent;
   int width;
   int height;
   int stride;

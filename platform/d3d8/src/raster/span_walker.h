@@ -1,8 +1,9 @@
 // Walks a set-up triangle, or a convex quad merged from two of them, row
-// by row and hands each row's run of covered pixels to a span function.
-// The run's ends come from exact integer stepping of the edges, so they are
-// the pixels the reference rasteriser's edge functions accept, and no
-// per-pixel coverage test is left for the kernels.
+// by row, giving each row's run of covered pixels in turn. The run's ends
+// come from exact integer stepping of the edges, so they are the pixels
+// the reference rasteriser's edge functions accept, and no per-pixel
+// coverage test is left for the kernels. The kernels drive the loop, so
+// the walker's plain code inlines into each one's instruction set.
 #pragma once
 
 #include <algorithm>
@@ -13,9 +14,7 @@
 
 namespace platform::d3d8 {
 
-// Internal linkage on purpose: each kernel file compiles the walker for its
-// own instruction set, and no copy may stand in for another's at link time.
-namespace {
+namespace span_walk {
 
 constexpr std::int64_t kOne = std::int64_t{1} << kSubpixelBits;
 
@@ -93,31 +92,50 @@ struct Chain {
   }
 };
 
-// span(row, firstColumn, endColumn) for every non-empty run of the rows
-// in `rows`; columns are already within [0, width).
-template <typename Span>
-inline void WalkSpans(const TriangleSetup& t, int width, RowBand rows, Span&& span) {
-  const int first = std::max(t.rowBegin, rows.begin);
-  const int end = std::min(t.rowEnd, rows.end);
-  if (first >= end) return;
-  int top = 0;
-  for (int c = 1; c < t.corners; ++c) {
-    if (t.y[c] < t.y[top]) top = c;
-  }
-  Chain right{&t, top, 1, 0, 0, {}};
-  Chain left{&t, top, -1, 0, 0, {}};
-  right.Seek(first);
-  left.Seek(first);
-  for (int row = first;;) {
-    const int x0 = static_cast<int>(std::max<std::int64_t>(left.edge.column, 0));
-    const int x1 = static_cast<int>(std::min<std::int64_t>(right.edge.column, width));
-    if (x0 < x1) span(row, x0, x1);
-    if (++row == end) break;
-    left.Step(row);
-    right.Step(row);
-  }
-}
+}  // namespace span_walk
 
-}  // namespace
+struct Span {
+  int row;
+  int x0, x1;  // pixels [x0, x1), within [0, width)
+};
+
+class SpanWalker {
+ public:
+  SpanWalker(const TriangleSetup& t, int width, RowBand rows)
+      : width_(width), row_(std::max(t.rowBegin, rows.begin)), end_(std::min(t.rowEnd, rows.end)) {
+    if (row_ >= end_) return;
+    int top = 0;
+    for (int c = 1; c < t.corners; ++c) {
+      if (t.y[c] < t.y[top]) top = c;
+    }
+    right_ = {&t, top, 1, 0, 0, {}};
+    left_ = {&t, top, -1, 0, 0, {}};
+    right_.Seek(row_);
+    left_.Seek(row_);
+  }
+
+  // The next row's run that holds a pixel; false when none is left.
+  bool Next(Span* span) {
+    while (row_ < end_) {
+      const int row = row_;
+      const int x0 = static_cast<int>(std::max<std::int64_t>(left_.edge.column, 0));
+      const int x1 = static_cast<int>(std::min<std::int64_t>(right_.edge.column, width_));
+      if (++row_ < end_) {
+        left_.Step(row_);
+        right_.Step(row_);
+      }
+      if (x0 < x1) {
+        *span = {row, x0, x1};
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  int width_;
+  int row_, end_;
+  span_walk::Chain left_{}, right_{};
+};
 
 }  // namespace platform::d3d8

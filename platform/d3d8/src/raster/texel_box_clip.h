@@ -4,12 +4,9 @@
 //
 // Along a row a texture coordinate is linear in x, so each end of the box's
 // coordinate range is a line on the screen: per row one multiply-add for
-// all four lines at once, with AVX (include this only where that is
-// compiled). The cut is generous by a pixel on each side; every pixel it
-// drops samples only texels outside the box.
+// each of four lines. The cut is generous by a pixel on each side; every
+// pixel it drops samples only texels outside the box.
 #pragma once
-
-#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +17,6 @@
 #include "triangle_setup.h"
 
 namespace platform::d3d8 {
-
-// Internal linkage: compiled into each kernel file for its instruction set.
-namespace {
 
 class TexelBoxClip {
  public:
@@ -57,18 +51,14 @@ class TexelBoxClip {
         return;
       }
     }
-    // Branch-free: which line cuts the span changes from row to row.
-    const __m256d lines = _mm256_floor_pd(
-        _mm256_add_pd(_mm256_loadu_pd(c_), _mm256_mul_pd(_mm256_loadu_pd(d_), _mm256_set1_pd(y))));
-    const __m256d limits = _mm256_add_pd(lines, _mm256_setr_pd(-1, -1, 2, 2));
-    const __m128d lower = _mm256_castpd256_pd128(limits);
-    const __m128d upper = _mm256_extractf128_pd(limits, 1);
-    __m128d first = _mm_max_sd(_mm_max_sd(lower, _mm_unpackhi_pd(lower, lower)), _mm_set_sd(*x0));
-    __m128d end = _mm_min_sd(_mm_min_sd(upper, _mm_unpackhi_pd(upper, upper)), _mm_set_sd(*x1));
-    first = _mm_min_sd(first, _mm_set_sd(*x1));
-    end = _mm_max_sd(end, first);
-    *x0 = _mm_cvttsd_si32(first);
-    *x1 = _mm_cvttsd_si32(end);
+    // Lines 0 and 1 bound the span from below, 2 and 3 from above.
+    double limit[4];
+    for (int i = 0; i < 4; ++i) limit[i] = std::floor(c_[i] + d_[i] * y);
+    const double first = std::min(std::max({limit[0] - 1, limit[1] - 1, static_cast<double>(*x0)}),
+                                  static_cast<double>(*x1));
+    const double end = std::max(std::min({limit[2] + 2, limit[3] + 2, static_cast<double>(*x1)}), first);
+    *x0 = static_cast<int>(first);
+    *x1 = static_cast<int>(end);
   }
 
  private:
@@ -154,14 +144,12 @@ class TexelBoxClip {
   }
 
   // The column c + d * y of each line.
-  alignas(32) double c_[4];
-  alignas(32) double d_[4];
+  double c_[4];
+  double d_[4];
   int lowerLimits_ = 0, upperLimits_ = 0;
   RowTest rowTest_[2];
   int rowTests_ = 0;
   int firstRow_ = 0, endRow_ = 0;  // rows [firstRow_, endRow_) may touch the box
 };
-
-}  // namespace
 
 }  // namespace platform::d3d8

@@ -21,12 +21,13 @@ struct KernelChoice {
 
 KernelChoice ChooseKernels(const DrawState& state);
 
-// Any state, one pixel at a time with stepped attributes; portable.
+// Any state, one pixel at a time with stepped attributes.
 void DrawTriangleGeneric(const TriangleSetup& triangle, const DrawState& state, const RenderTarget& target,
                          RowBand rows);
 
-// The SIMD kernel for `state`, or null when the state is not one of the
-// specialised families or the processor lacks AVX2.
-TriangleKernel ChooseAvx2Kernel(const DrawState& state);
+// The SIMD kernel for `state` on the best instruction set this processor
+// has (simd_kernels.cpp), or null when the state is not one of the
+// specialised families or the instruction set has no vectors.
+TriangleKernel ChooseSimdKernel(const DrawState& state);
 
 }  // namespace platform::d3d8

@@ -1,0 +1,431 @@
+// The fast rasteriser's SIMD kernels: one source, compiled by Highway for
+// every instruction set it targets (AVX-512, AVX2, SSE4 and SSSE3 on
+// x86-64, NEON on ARM64), the best the processor has picked at run time.
+// They cover the families of states the intro draws with: colour constant
+// along each row (flat shading, or Gouraud fading only downwards), stage 0
+// modulating texture by diffuse in colour and alpha (or no texture),
+// clamped addressing with one filter, blending replace, add (ONE/ONE) or
+// alpha (SRCALPHA/INVSRCALPHA), with or without a depth test. Every value
+// follows pixel_math.h to the bit.
+//
+// A vector holds one pixel per 32-bit lane. Channel arithmetic runs in the
+// two 16-bit halves of each lane: "even" holds blue and red, "odd" green
+// and alpha, so no value ever leaves its pixel's lane and no target needs
+// a shuffle. Highway's scalar fallback has no halves to split a lane into;
+// there the generic kernel draws.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "simd_kernels.cpp"
+#include <hwy/foreach_target.h>  // must come before highway.h
+#include <hwy/highway.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "pixel_math.h"
+#include "raster_types.h"
+#include "span_walker.h"
+#include "texel_box_clip.h"
+#include "triangle_kernels.h"
+#include "triangle_setup.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace platform::d3d8 {
+namespace HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+
+// One lane, one pixel, no halves to split it into: the generic kernel draws.
+TriangleKernel ChooseKernel(const DrawState&) { return nullptr; }
+
+#else
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+using D32 = hn::ScalableTag<std::uint32_t>;
+using DI32 = hn::RebindToSigned<D32>;
+using DF = hn::RebindToFloat<D32>;
+using D16 = hn::Repartition<std::uint16_t, D32>;
+using D8 = hn::Repartition<std::uint8_t, D32>;
+using V32 = hn::Vec<D32>;
+using VI32 = hn::Vec<DI32>;
+using VF = hn::Vec<DF>;
+using V16 = hn::Vec<D16>;
+using M32 = hn::Mask<D32>;
+
+enum class Texturing { None, Point, Linear };
+// Add is ONE/ONE as a saturating byte add: BlendPixel's
+// Div255(s * 255 + d * 255) is exactly s + d before saturation.
+enum class Blending { Replace, Add, Alpha };
+
+// Channels of a vector of pixels as 16-bit values 0..255.
+struct Channels {
+  V16 even;  // blue, red
+  V16 odd;   // green, alpha
+};
+
+Channels Split(V32 pixels) {
+  const D16 d16;
+  const V16 p = hn::BitCast(d16, pixels);
+  return {hn::And(p, hn::Set(d16, 0x00FF)), hn::ShiftRight<8>(p)};
+}
+
+V32 Join(const Channels& c) { return hn::BitCast(D32(), hn::Or(c.even, hn::ShiftLeft<8>(c.odd))); }
+
+// Div255Shifts in every lane (inputs up to 255 * 255).
+V16 Divide255(V16 x) {
+  const V16 y = hn::Add(x, hn::Set(D16(), 128));
+  return hn::ShiftRight<8>(hn::Add(y, hn::ShiftRight<8>(y)));
+}
+
+Channels Modulate(const Channels& a, const Channels& b) {
+  return {Divide255(hn::Mul(a.even, b.even)), Divide255(hn::Mul(a.odd, b.odd))};
+}
+
+// Each pixel's alpha in both halves of its lane.
+V16 AlphaOf(const Channels& c) {
+  const V32 alpha = hn::ShiftRight<16>(hn::BitCast(D32(), c.odd));
+  return hn::BitCast(D16(), hn::Or(alpha, hn::ShiftLeft<16>(alpha)));
+}
+
+// source * alpha + destination * (255 - alpha), divided by 255.
+V32 BlendByAlpha(const Channels& source, V32 destination) {
+  const Channels d = Split(destination);
+  const V16 alpha = AlphaOf(source);
+  const V16 inverse = hn::Sub(hn::Set(D16(), 255), alpha);
+  return Join({Divide255(hn::Add(hn::Mul(source.even, alpha), hn::Mul(d.even, inverse))),
+               Divide255(hn::Add(hn::Mul(source.odd, alpha), hn::Mul(d.odd, inverse)))});
+}
+
+V32 AddSaturated(V32 a, V32 b) {
+  const D8 d8;
+  return hn::BitCast(D32(), hn::SaturatedAdd(hn::BitCast(d8, a), hn::BitCast(d8, b)));
+}
+
+// The comparisons of DepthPasses, NaN included.
+M32 DepthMask(DepthFunction f, VF z, VF stored) {
+  const DF df;
+  const D32 d;
+  switch (f) {
+    case DepthFunction::Never: return hn::FirstN(d, 0);
+    case DepthFunction::Less: return hn::RebindMask(d, hn::Lt(z, stored));
+    case DepthFunction::Equal: return hn::RebindMask(d, hn::Eq(z, stored));
+    case DepthFunction::LessEqual: return hn::RebindMask(d, hn::Le(z, stored));
+    case DepthFunction::Greater: return hn::RebindMask(d, hn::Gt(z, stored));
+    case DepthFunction::NotEqual: return hn::RebindMask(d, hn::Not(hn::Eq(z, stored)));
+    case DepthFunction::GreaterEqual: return hn::RebindMask(d, hn::Ge(z, stored));
+    case DepthFunction::Always: break;
+  }
+  return hn::RebindMask(d, hn::Not(hn::FirstN(df, 0)));
+}
+
+// A clamped texture sampled at each pixel's 16.16 texel coordinates.
+template <Texturing kTexturing>
+class Sampler {
+ public:
+  // Linear filtering: each pixel's four texels and their weights
+  // (pixel_math.h), every weight in both halves of its pixel's lane.
+  struct Footprints {
+    V32 t00, t10, t01, t11;
+    V16 w00, w10, w01, w11;
+  };
+
+  explicit Sampler(const TextureView& texture) : texels_(texture.texels), stride_(texture.stride) {
+    if constexpr (kTexturing == Texturing::None) return;
+    widthShift_ = std::countr_zero(static_cast<unsigned>(texture.width));
+    // Linear filtering clamps the sample point, point sampling the texel.
+    const int shift = kTexturing == Texturing::Linear ? kAttributeFractionBits : 0;
+    maxU_ = (texture.width - 1) << shift;
+    maxV_ = (texture.height - 1) << shift;
+  }
+
+  V32 Point(VI32 u, VI32 v) const {
+    const DI32 di;
+    const VI32 x = hn::Min(hn::Max(hn::ShiftRight<kAttributeFractionBits>(u), hn::Zero(di)), hn::Set(di, maxU_));
+    const VI32 y = hn::Min(hn::Max(hn::ShiftRight<kAttributeFractionBits>(v), hn::Zero(di)), hn::Set(di, maxV_));
+    return hn::GatherIndex(D32(), texels_, Index(x, y));
+  }
+
+  Footprints Locate(VI32 u, VI32 v) const {
+    const DI32 di;
+    const VI32 half = hn::Set(di, kAttributeHalf);
+    const VI32 su = hn::Min(hn::Max(hn::Sub(u, half), hn::Zero(di)), hn::Set(di, maxU_));
+    const VI32 sv = hn::Min(hn::Max(hn::Sub(v, half), hn::Zero(di)), hn::Set(di, maxV_));
+    const VI32 at = Index(hn::ShiftRight<kAttributeFractionBits>(su), hn::ShiftRight<kAttributeFractionBits>(sv));
+    const VI32 below = hn::Add(at, hn::Set(di, stride_));
+    const VI32 one = hn::Set(di, 1);
+    const D32 d;
+    const D16 d16;
+    const V16 fx = Fraction(su);
+    const V16 fy = Fraction(sv);
+    const V16 gx = hn::Sub(hn::Set(d16, 32768), fx);
+    const V16 gy = hn::Sub(hn::Set(d16, 32768), fy);
+    Footprints f{hn::GatherIndex(d, texels_, at),
+                 hn::GatherIndex(d, texels_, hn::Add(at, one)),
+                 hn::GatherIndex(d, texels_, below),
+                 hn::GatherIndex(d, texels_, hn::Add(below, one)),
+                 hn::MulHigh(gx, gy),
+                 hn::MulHigh(fx, gy),
+                 hn::MulHigh(gx, fy),
+                 {}};
+    f.w11 = hn::Sub(hn::Sub(hn::Sub(hn::Set(d16, kFilterWeightOne), f.w00), f.w10), f.w01);
+    return f;
+  }
+
+  // No pixel's footprint holds any of the bits of `content`: far cheaper
+  // to find out than filtering.
+  static bool Lacks(const Footprints& f, std::uint32_t content) {
+    const V32 any = hn::Or(hn::Or(f.t00, f.t10), hn::Or(f.t01, f.t11));
+    const D32 d;
+    return hn::AllTrue(d, hn::Eq(hn::And(any, hn::Set(d, content)), hn::Zero(d)));
+  }
+
+  // Each product t * w >> 8 is the high half of (t << 8) * w.
+  static Channels Filter(const Footprints& f) {
+    const D16 d16;
+    V16 even = hn::Zero(d16);
+    V16 odd = hn::Zero(d16);
+    const auto weigh = [&](V32 texel, V16 weight) {
+      const V16 t = hn::BitCast(d16, texel);
+      even = hn::Add(even, hn::MulHigh(hn::ShiftLeft<8>(t), weight));
+      odd = hn::Add(odd, hn::MulHigh(hn::And(t, hn::Set(d16, 0xFF00)), weight));
+    };
+    weigh(f.t00, f.w00);
+    weigh(f.t10, f.w10);
+    weigh(f.t01, f.w01);
+    weigh(f.t11, f.w11);
+    const V16 round = hn::Set(d16, 32);
+    return {hn::ShiftRight<6>(hn::Add(even, round)), hn::ShiftRight<6>(hn::Add(odd, round))};
+  }
+
+ private:
+  // 15 of the 16 fraction bits, in both halves of the lane.
+  static V16 Fraction(VI32 s) {
+    const D32 d;
+    const V32 f = hn::ShiftRight<1>(hn::And(hn::BitCast(d, s), hn::Set(d, 0xFFFFu)));
+    return hn::BitCast(D16(), hn::Or(f, hn::ShiftLeft<16>(f)));
+  }
+
+  // Texel (x, y) is word y * (width + 1) + x.
+  VI32 Index(VI32 x, VI32 y) const { return hn::Add(hn::Add(hn::ShiftLeftSame(y, widthShift_), y), x); }
+
+  const std::uint32_t* texels_;
+  int stride_;
+  int widthShift_ = 0;
+  std::int32_t maxU_ = 0, maxV_ = 0;
+};
+
+// The diffuse colour of one row, in the forms the kernels use.
+struct RowColour {
+  std::uint32_t bytes;
+  Channels channels;
+  Channels sourceTimesAlpha;  // untextured alpha blending: constant per row
+  V16 inverseAlpha;
+
+  RowColour(const TriangleSetup& t, int y) {
+    const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
+    bytes = 0;
+    for (int c = 0; c < 4; ++c) {
+      bytes |= ColourFromFixed(static_cast<std::int32_t>(t.colour[c] + static_cast<std::uint32_t>(t.colourDy[c]) * oy))
+               << (8 * c);
+    }
+    channels = Split(hn::Set(D32(), bytes));
+    const V16 alpha = AlphaOf(channels);
+    sourceTimesAlpha = {hn::Mul(channels.even, alpha), hn::Mul(channels.odd, alpha)};
+    inverseAlpha = hn::Sub(hn::Set(D16(), 255), alpha);
+  }
+};
+
+template <Texturing kTexturing, Blending kBlending, bool kDepth>
+void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
+  // Adding a black texel, or blending one of alpha 0, leaves the colour as
+  // it is: spans are cut to where the texture is not so, unless their
+  // pixels must still write depth.
+  constexpr bool kTextured = kTexturing != Texturing::None;
+  TexelBoxClip clip;
+  const bool clipping = kTextured && kBlending != Blending::Replace && !(kDepth && s.depthWrite);
+  if (clipping && !clip.Init(t, s.texture, kBlending == Blending::Add ? s.texture.colourBox : s.texture.alphaBox,
+                             kTexturing == Texturing::Linear)) {
+    return;
+  }
+  if (clipping) rows = clip.Rows(rows);
+  const std::uint32_t blankMask = kBlending == Blending::Add ? 0x00FFFFFFu : 0xFF000000u;
+
+  const D32 d;
+  const DI32 di;
+  const DF df;
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  const Sampler<kTexturing> sampler(s.texture);
+  const V32 uLanes = hn::Mul(hn::Iota(d, 0), hn::Set(d, static_cast<std::uint32_t>(t.uDx)));
+  const V32 vLanes = hn::Mul(hn::Iota(d, 0), hn::Set(d, static_cast<std::uint32_t>(t.vDx)));
+  const V32 uStep = hn::Set(d, static_cast<std::uint32_t>(t.uDx) * static_cast<std::uint32_t>(lanes));
+  const V32 vStep = hn::Set(d, static_cast<std::uint32_t>(t.vDx) * static_cast<std::uint32_t>(lanes));
+  const V32 opaque = hn::Set(d, 0xFF000000u);
+  const VF zLanes = hn::ConvertTo(df, hn::Iota(di, 0));
+  // A level, positive depth (the backdrop's 0.5) comes out of DepthAt's
+  // sums unchanged at every pixel: no arithmetic per group.
+  const bool levelDepth = t.zDx == 0.0f && t.zDy == 0.0f && t.z > 0.0f;
+  const VF level = hn::Set(df, t.z < 1.0f ? t.z : 1.0f);
+  const bool colourPerTriangle = (t.colourDy[0] | t.colourDy[1] | t.colourDy[2] | t.colourDy[3]) == 0;
+  const RowColour triangleColour(t, t.referenceY);
+
+  SpanWalker walker(t, target.width, rows);
+  for (Span span; walker.Next(&span);) {
+    const int y = span.row;
+    int x0 = span.x0;
+    int x1 = span.x1;
+    if (clipping) {
+      clip.Clip(y, &x0, &x1);
+      if (x0 >= x1) continue;
+    }
+    const RowColour colour = colourPerTriangle ? triangleColour : RowColour(t, y);
+    const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
+    const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
+    V32 u = hn::Add(
+        hn::Set(d, t.u + static_cast<std::uint32_t>(t.uDx) * ox + static_cast<std::uint32_t>(t.uDy) * oy), uLanes);
+    V32 v = hn::Add(
+        hn::Set(d, t.v + static_cast<std::uint32_t>(t.vDx) * ox + static_cast<std::uint32_t>(t.vDy) * oy), vLanes);
+    const VF zRow = hn::Set(df, t.zDy * static_cast<float>(y - t.referenceY));
+    std::uint32_t* row = target.colour + y * target.width;
+    float* depthRow = kDepth ? target.depth + y * target.width : nullptr;
+
+    for (int x = x0; x < x1; x += lanes) {
+      // Within the row, a whole vector of pixels is read and written back,
+      // those outside the span unchanged: no other thread draws on this row.
+      const bool whole = x + lanes <= target.width;
+      const M32 inside = hn::FirstN(d, static_cast<std::size_t>(x1 - x));
+      M32 write = inside;
+      if constexpr (kDepth) {
+        VF z = level;
+        if (!levelDepth) {
+          const VF dx = hn::Add(zLanes, hn::Set(df, static_cast<float>(x - t.referenceX)));
+          z = hn::Add(hn::Add(hn::Set(df, t.z), hn::Mul(hn::Set(df, t.zDx), dx)), zRow);
+          z = hn::Min(hn::Set(df, 1.0f), hn::Max(hn::Zero(df), z));
+        }
+        const VF stored =
+            whole ? hn::LoadU(df, depthRow + x) : hn::MaskedLoad(hn::RebindMask(df, inside), df, depthRow + x);
+        write = hn::And(write, DepthMask(s.depthFunction, z, stored));
+        // Where every pixel fails (the backdrop's later tiles), the
+        // stored depths stay as they are.
+        if (s.depthWrite && !hn::AllFalse(d, write)) {
+          if (whole) {
+            hn::StoreU(hn::IfThenElse(hn::RebindMask(df, write), z, stored), df, depthRow + x);
+          } else {
+            hn::BlendedStore(z, hn::RebindMask(df, write), df, depthRow + x);
+          }
+        }
+      }
+      // Linear filtering first finds the footprints: where none holds what
+      // the blending needs, the pixels stay as they are without filtering.
+      typename Sampler<kTexturing>::Footprints footprints;
+      bool blank = false;
+      if constexpr (kTexturing == Texturing::Linear) {
+        footprints = sampler.Locate(hn::BitCast(di, u), hn::BitCast(di, v));
+        blank = clipping && sampler.Lacks(footprints, blankMask);
+      }
+      if (!blank && !hn::AllFalse(d, write)) {
+        std::uint32_t* pixels = row + x;
+        const V32 destination = whole ? hn::LoadU(d, pixels) : hn::MaskedLoad(inside, d, pixels);
+        V32 out;
+        if constexpr (kTextured) {
+          Channels texel;
+          if constexpr (kTexturing == Texturing::Linear) {
+            texel = Modulate(sampler.Filter(footprints), colour.channels);
+          } else {
+            texel = Modulate(Split(sampler.Point(hn::BitCast(di, u), hn::BitCast(di, v))), colour.channels);
+          }
+          if constexpr (kBlending == Blending::Alpha) {
+            out = BlendByAlpha(texel, destination);
+          } else if constexpr (kBlending == Blending::Add) {
+            out = AddSaturated(Join(texel), destination);
+          } else {
+            out = Join(texel);
+          }
+        } else {
+          const V32 source = hn::Set(d, colour.bytes);
+          if constexpr (kBlending == Blending::Alpha) {
+            const Channels dc = Split(destination);
+            out = Join({Divide255(hn::Add(colour.sourceTimesAlpha.even, hn::Mul(dc.even, colour.inverseAlpha))),
+                        Divide255(hn::Add(colour.sourceTimesAlpha.odd, hn::Mul(dc.odd, colour.inverseAlpha)))});
+          } else if constexpr (kBlending == Blending::Add) {
+            out = AddSaturated(source, destination);
+          } else {
+            out = source;
+          }
+        }
+        out = hn::Or(out, opaque);
+        if (!kDepth && x + lanes <= x1) {
+          hn::StoreU(out, d, pixels);
+        } else if (whole) {
+          hn::StoreU(hn::IfThenElse(write, out, destination), d, pixels);
+        } else {
+          hn::BlendedStore(out, write, d, pixels);
+        }
+      }
+      if constexpr (kTextured) {
+        u = hn::Add(u, uStep);
+        v = hn::Add(v, vStep);
+      }
+    }
+  }
+}
+
+template <Texturing kTexturing, Blending kBlending>
+TriangleKernel WithDepth(bool depth) {
+  return depth ? DrawTriangle<kTexturing, kBlending, true> : DrawTriangle<kTexturing, kBlending, false>;
+}
+
+template <Texturing kTexturing>
+TriangleKernel WithBlending(Blending blending, bool depth) {
+  switch (blending) {
+    case Blending::Replace: return WithDepth<kTexturing, Blending::Replace>(depth);
+    case Blending::Add: return WithDepth<kTexturing, Blending::Add>(depth);
+    case Blending::Alpha: return WithDepth<kTexturing, Blending::Alpha>(depth);
+  }
+  return nullptr;
+}
+
+bool BlendingOf(const DrawState& s, Blending* blending) {
+  if (!s.blend || (s.sourceBlend == BlendFactor::One && s.destinationBlend == BlendFactor::Zero)) {
+    *blending = Blending::Replace;
+  } else if (s.sourceBlend == BlendFactor::One && s.destinationBlend == BlendFactor::One) {
+    *blending = Blending::Add;
+  } else if (s.sourceBlend == BlendFactor::SourceAlpha && s.destinationBlend == BlendFactor::InverseSourceAlpha) {
+    *blending = Blending::Alpha;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ModulatesTextureByDiffuse(StageOperation op, StageArgument a, StageArgument b) {
+  return op == StageOperation::Modulate && a != b;
+}
+
+TriangleKernel ChooseKernel(const DrawState& s) {
+  Blending blending;
+  if (!BlendingOf(s, &blending)) return nullptr;
+  if (!s.textured) return WithBlending<Texturing::None>(blending, s.depthTest);
+  if (!ModulatesTextureByDiffuse(s.colourOperation, s.colourArg1, s.colourArg2) ||
+      !ModulatesTextureByDiffuse(s.alphaOperation, s.alphaArg1, s.alphaArg2) || !s.clampU || !s.clampV ||
+      s.magnification != s.minification) {
+    return nullptr;
+  }
+  return s.magnification == Filter::Point ? WithBlending<Texturing::Point>(blending, s.depthTest)
+                                          : WithBlending<Texturing::Linear>(blending, s.depthTest);
+}
+
+#endif  // HWY_TARGET == HWY_SCALAR
+
+}  // namespace HWY_NAMESPACE
+}  // namespace platform::d3d8
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace platform::d3d8 {
+
+HWY_EXPORT(ChooseKernel);
+
+TriangleKernel ChooseSimdKernel(const DrawState& state) { return HWY_DYNAMIC_DISPATCH(ChooseKernel)(state); }
+
+}  // namespace platform::d3d8
+#endif
