@@ -1,7 +1,8 @@
 // The form of a texture level that the rasteriser samples, kept in step
 // with the level's own bytes (texel_formats.h): texels widened to
-// 0xAARRGGBB words with a repeated first column and row, and the boxes
-// outside which the texture is zero (raster_types.h, TextureView).
+// 0xAARRGGBB words with a repeated first column and row, what each 2 x 2
+// footprint holds, and the boxes outside which the texture is zero
+// (raster_types.h, TextureView).
 //
 // Update compares the level's rows with the copy it widened last time and
 // widens only the rows that changed: the scroller rewrites 16 rows of its
@@ -32,12 +33,14 @@ class TexelCache {
   };
 
   void WidenRow(int y, const std::uint8_t* source);
+  void SummariseFootprints(int y);
   void Summarise();
 
   D3DFORMAT format_;
   int width_, height_;
   std::vector<std::uint8_t> shadow_;  // the level's bytes as last widened
   std::vector<std::uint32_t> texels_;
+  std::vector<std::uint8_t> footprintContent_;  // laid out as texels_
   std::vector<RowSummary> rows_;
   TexelBox colourBox_{}, alphaBox_{};
 };

@@ -31,6 +31,10 @@ struct TexelBox {
   int x0, y0, x1, y1;
 };
 
+// Bits of TextureView::footprintContent.
+constexpr std::uint8_t kColourContent = 1;  // red, green or blue non-zero
+constexpr std::uint8_t kAlphaContent = 2;   // alpha non-zero
+
 // A texture ready for sampling (texel_cache.h keeps it).
 struct TextureView {
   // Texels widened to 0xAARRGGBB words. Rows are `stride` = width + 1
@@ -40,6 +44,11 @@ struct TextureView {
   // wrapped and for clamped addressing alike (clamping pins the
   // coordinate, which makes the extra texel's weight zero).
   const std::uint32_t* texels;
+  // For the footprint whose top-left texel is texels[i], which of
+  // kColourContent and kAlphaContent any of its four texels has: a group
+  // of pixels whose footprints all lack what the blending needs leaves the
+  // target as it is, and finding that out costs a byte per pixel.
+  const std::uint8_t* footprintContent;
   int width;
   int height;
   int stride;

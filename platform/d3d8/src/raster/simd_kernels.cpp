@@ -118,18 +118,54 @@ M32 DepthMask(DepthFunction f, VF z, VF stored) {
   return hn::RebindMask(d, hn::Not(hn::FirstN(df, 0)));
 }
 
+// Each pixel's 2 x 2 texel footprint, top-left texel at `at[p]` (a word
+// index into the texels, rows `stride` apart). Gathers cost a load per
+// texel and are slow on some processors; here each pixel takes two 64-bit
+// loads of adjacent texels, and four pixels at a time are sorted into
+// their lanes within 128 bits, then joined to the full width.
+template <class D>
+struct FootprintTexels {
+  hn::Vec<D> t00, t10, t01, t11;
+};
+
+template <class D>
+FootprintTexels<D> LoadFootprints(D d, const std::uint32_t* texels, const std::int32_t* at, int stride) {
+  if constexpr (hn::MaxLanes(D()) == 4) {
+    const hn::Full64<std::uint32_t> d2;
+    const auto pairs = [&](int p, int offset) {
+      return hn::Combine(d, hn::LoadU(d2, texels + at[p + 1] + offset), hn::LoadU(d2, texels + at[p] + offset));
+    };
+    const auto top01 = pairs(0, 0), top23 = pairs(2, 0);
+    const auto bottom01 = pairs(0, stride), bottom23 = pairs(2, stride);
+    return {hn::ConcatEven(d, top23, top01), hn::ConcatOdd(d, top23, top01), hn::ConcatEven(d, bottom23, bottom01),
+            hn::ConcatOdd(d, bottom23, bottom01)};
+  } else {
+    const hn::Half<D> half;
+    const FootprintTexels<hn::Half<D>> low = LoadFootprints(half, texels, at, stride);
+    const FootprintTexels<hn::Half<D>> high = LoadFootprints(half, texels, at + hn::MaxLanes(half), stride);
+    return {hn::Combine(d, high.t00, low.t00), hn::Combine(d, high.t10, low.t10), hn::Combine(d, high.t01, low.t01),
+            hn::Combine(d, high.t11, low.t11)};
+  }
+}
+
 // A clamped texture sampled at each pixel's 16.16 texel coordinates.
 template <Texturing kTexturing>
 class Sampler {
  public:
-  // Linear filtering: each pixel's four texels and their weights
-  // (pixel_math.h), every weight in both halves of its pixel's lane.
+  // Linear filtering: where each pixel's footprint is, then its four
+  // texels and their weights (pixel_math.h), every weight in both halves
+  // of its pixel's lane.
+  struct Place {
+    HWY_ALIGN std::int32_t at[hn::MaxLanes(DI32())];  // top-left texel
+    VI32 su, sv;
+  };
   struct Footprints {
     V32 t00, t10, t01, t11;
     V16 w00, w10, w01, w11;
   };
 
-  explicit Sampler(const TextureView& texture) : texels_(texture.texels), stride_(texture.stride) {
+  explicit Sampler(const TextureView& texture)
+      : texels_(texture.texels), content_(texture.footprintContent), stride_(texture.stride) {
     if constexpr (kTexturing == Texturing::None) return;
     widthShift_ = std::countr_zero(static_cast<unsigned>(texture.width));
     // Linear filtering clamps the sample point, point sampling the texel.
@@ -145,38 +181,41 @@ class Sampler {
     return hn::GatherIndex(D32(), texels_, Index(x, y));
   }
 
-  Footprints Locate(VI32 u, VI32 v) const {
+  Place Locate(VI32 u, VI32 v) const {
     const DI32 di;
     const VI32 half = hn::Set(di, kAttributeHalf);
-    const VI32 su = hn::Min(hn::Max(hn::Sub(u, half), hn::Zero(di)), hn::Set(di, maxU_));
-    const VI32 sv = hn::Min(hn::Max(hn::Sub(v, half), hn::Zero(di)), hn::Set(di, maxV_));
-    const VI32 at = Index(hn::ShiftRight<kAttributeFractionBits>(su), hn::ShiftRight<kAttributeFractionBits>(sv));
-    const VI32 below = hn::Add(at, hn::Set(di, stride_));
-    const VI32 one = hn::Set(di, 1);
-    const D32 d;
+    Place p;
+    p.su = hn::Min(hn::Max(hn::Sub(u, half), hn::Zero(di)), hn::Set(di, maxU_));
+    p.sv = hn::Min(hn::Max(hn::Sub(v, half), hn::Zero(di)), hn::Set(di, maxV_));
+    hn::Store(Index(hn::ShiftRight<kAttributeFractionBits>(p.su), hn::ShiftRight<kAttributeFractionBits>(p.sv)), di,
+              p.at);
+    return p;
+  }
+
+  // No pixel's footprint holds any of `content` (raster_types.h).
+  bool Lacks(const Place& p, std::uint8_t content) const {
+    unsigned any = 0;
+    for (std::size_t i = 0; i < hn::Lanes(DI32()); ++i) any |= content_[p.at[i]];
+    return (any & content) == 0;
+  }
+
+  Footprints Load(const Place& p) const {
+    const FootprintTexels<D32> texels = LoadFootprints(D32(), texels_, p.at, stride_);
     const D16 d16;
-    const V16 fx = Fraction(su);
-    const V16 fy = Fraction(sv);
+    const V16 fx = Fraction(p.su);
+    const V16 fy = Fraction(p.sv);
     const V16 gx = hn::Sub(hn::Set(d16, 32768), fx);
     const V16 gy = hn::Sub(hn::Set(d16, 32768), fy);
-    Footprints f{hn::GatherIndex(d, texels_, at),
-                 hn::GatherIndex(d, texels_, hn::Add(at, one)),
-                 hn::GatherIndex(d, texels_, below),
-                 hn::GatherIndex(d, texels_, hn::Add(below, one)),
+    Footprints f{texels.t00,
+                 texels.t10,
+                 texels.t01,
+                 texels.t11,
                  hn::MulHigh(gx, gy),
                  hn::MulHigh(fx, gy),
                  hn::MulHigh(gx, fy),
                  {}};
     f.w11 = hn::Sub(hn::Sub(hn::Sub(hn::Set(d16, kFilterWeightOne), f.w00), f.w10), f.w01);
     return f;
-  }
-
-  // No pixel's footprint holds any of the bits of `content`: far cheaper
-  // to find out than filtering.
-  static bool Lacks(const Footprints& f, std::uint32_t content) {
-    const V32 any = hn::Or(hn::Or(f.t00, f.t10), hn::Or(f.t01, f.t11));
-    const D32 d;
-    return hn::AllTrue(d, hn::Eq(hn::And(any, hn::Set(d, content)), hn::Zero(d)));
   }
 
   // Each product t * w >> 8 is the high half of (t << 8) * w.
@@ -209,6 +248,7 @@ class Sampler {
   VI32 Index(VI32 x, VI32 y) const { return hn::Add(hn::Add(hn::ShiftLeftSame(y, widthShift_), y), x); }
 
   const std::uint32_t* texels_;
+  const std::uint8_t* content_;
   int stride_;
   int widthShift_ = 0;
   std::int32_t maxU_ = 0, maxV_ = 0;
@@ -248,7 +288,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
     return;
   }
   if (clipping) rows = clip.Rows(rows);
-  const std::uint32_t blankMask = kBlending == Blending::Add ? 0x00FFFFFFu : 0xFF000000u;
+  const std::uint8_t needed = kBlending == Blending::Add ? kColourContent : kAlphaContent;
 
   const D32 d;
   const DI32 di;
@@ -316,11 +356,11 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
       }
       // Linear filtering first finds the footprints: where none holds what
       // the blending needs, the pixels stay as they are without filtering.
-      typename Sampler<kTexturing>::Footprints footprints;
+      typename Sampler<kTexturing>::Place place;
       bool blank = false;
       if constexpr (kTexturing == Texturing::Linear) {
-        footprints = sampler.Locate(hn::BitCast(di, u), hn::BitCast(di, v));
-        blank = clipping && sampler.Lacks(footprints, blankMask);
+        place = sampler.Locate(hn::BitCast(di, u), hn::BitCast(di, v));
+        blank = clipping && sampler.Lacks(place, needed);
       }
       if (!blank && !hn::AllFalse(d, write)) {
         std::uint32_t* pixels = row + x;
@@ -329,7 +369,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
         if constexpr (kTextured) {
           Channels texel;
           if constexpr (kTexturing == Texturing::Linear) {
-            texel = Modulate(sampler.Filter(footprints), colour.channels);
+            texel = Modulate(sampler.Filter(sampler.Load(place)), colour.channels);
           } else {
             texel = Modulate(Split(sampler.Point(hn::BitCast(di, u), hn::BitCast(di, v))), colour.channels);
           }

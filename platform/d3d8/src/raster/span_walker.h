@@ -2,8 +2,7 @@
 // by row, giving each row's run of covered pixels in turn. The run's ends
 // come from exact integer stepping of the edges, so they are the pixels
 // the reference rasteriser's edge functions accept, and no per-pixel
-// coverage test is left for the kernels. The kernels drive the loop, so
-// the walker's plain code inlines into each one's instruction set.
+// coverage test is left for the kernels, which drive the loop.
 #pragma once
 
 #include <algorithm>
@@ -114,7 +113,9 @@ class SpanWalker {
     left_.Seek(row_);
   }
 
-  // The next row's run that holds a pixel; false when none is left.
+  // The next row's run that holds a pixel; false when none is left. (Forced
+  // inline into the kernels it made them slower: more of their vectors
+  // spilled.)
   bool Next(Span* span) {
     while (row_ < end_) {
       const int row = row_;
