@@ -16,27 +16,7 @@ if [ "${1:-}" = --for-tests ]; then
   PACKAGES+=(ffmpeg)
 fi
 
-missing=()
-for package in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' \
-    || missing+=("$package")
-done
-
-if ((${#missing[@]})); then
-  if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-  elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo)
-  else
-    echo "Velkarion needs these Debian packages: ${missing[*]}" >&2
-    echo "Run this script as root, or install sudo, to have them installed." >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  "${as_root[@]}" apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")"/install-packages.sh "${PACKAGES[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"

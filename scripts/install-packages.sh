@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs those of the Debian packages named as arguments (name or
+# name:arch) that are missing: as root, or through sudo.
+set -euo pipefail
+
+missing=()
+for package in "$@"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' \
+    || missing+=("$package")
+done
+((${#missing[@]})) || exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "Velkarion needs these Debian packages: ${missing[*]}" >&2
+  echo "Run this script as root, or install sudo, to have them installed." >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update
+# --no-remove: a package for another architecture may upgrade its installed
+# twin to the same version, but must never take a package off the machine.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends --no-remove "${missing[@]}"
