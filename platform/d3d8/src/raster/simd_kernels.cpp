@@ -45,7 +45,10 @@ TriangleKernel ChooseKernel(const DrawState&) { return nullptr; }
 
 namespace hn = hwy::HWY_NAMESPACE;
 
-using D32 = hn::ScalableTag<std::uint32_t>;
+// At most eight pixels a vector: the intro's spans are short (the stars'
+// about 13 pixels), and sixteen-pixel groups on AVX-512 left more lanes
+// idle and drew a recorded intro frame 10% slower than eight.
+using D32 = hn::CappedTag<std::uint32_t, 8>;
 using DI32 = hn::RebindToSigned<D32>;
 using DF = hn::RebindToFloat<D32>;
 using D16 = hn::Repartition<std::uint16_t, D32>;
