@@ -115,9 +115,9 @@ Wave Metal(int length, double rate, double cutoff, std::uint32_t seed) {
 
 XmSample ClosedHat() {
   constexpr double rate = 22050;
-  Wave wave = Metal(Samples(0.06, rate), rate, 5000, 41);
+  Wave wave = Metal(Samples(0.08, rate), rate, 5000, 41);
   // Clipped before the decay: a denser hiss, louder for its peak.
-  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::tanh(3.0 * wave[i]) * std::exp(-(i / rate) / 0.03);
+  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::tanh(3.0 * wave[i]) * std::exp(-(i / rate) / 0.045);
   FadeTail(wave, Samples(0.004, rate));
   return OneShot(wave, rate);
 }
@@ -312,8 +312,8 @@ int SampleVolume(Instrument instrument) {
     case kSnare: return 50;
     case kClap: return 44;
     case kTom: return 50;
-    case kClosedHat: return 40;
-    case kOpenHat: return 34;
+    case kClosedHat: return 60;
+    case kOpenHat: return 46;
     case kCrash: return 40;
     case kRiser: return 48;
     case kBass: return 36;
@@ -336,17 +336,17 @@ std::vector<XmInstrument> MakeInstruments() {
       Make("snare", kSnare, Snare(), 116),
       Make("clap", kClap, Clap(), 150),
       Make("tom", kTom, Tom(), 100),
-      Make("closed hat", kClosedHat, ClosedHat(), 196),
-      Make("open hat", kOpenHat, OpenHat(), 196),
-      Make("crash", kCrash, Crash(), 64),
+      Make("closed hat", kClosedHat, ClosedHat(), 224),
+      Make("open hat", kOpenHat, OpenHat(), 224),
+      Make("crash", kCrash, Crash(), 40),
       WithEnvelope(Make("riser", kRiser, Riser(), 80), {{{0, 64}}, 0}, 0x1000),
       WithEnvelope(Make("bass", kBass, Bass(), 128), {{{0, 64}, {4, 56}, {16, 48}}, 2}, 0x1000),
       WithEnvelope(Make("lead", kLead, Lead(), 140), {{{0, 0}, {1, 64}, {10, 52}, {60, 44}}, 3}, 0x600),
-      WithEnvelope(Make("counter", kCounter, Counter(), 70), {{{0, 0}, {2, 64}, {20, 48}}, 2}, 0x500),
-      WithEnvelope(Make("pluck", kPluck, Pluck(), 210), {{{0, 64}, {3, 40}, {10, 20}, {30, 6}, {60, 0}}}, 0x800),
-      WithEnvelope(Make("bell", kBell, Bell(), 170), {{{0, 64}, {6, 40}, {40, 16}, {120, 0}}}, 0x400),
-      WithEnvelope(Make("pad minor", kPadMinor, PadMinor(), 84), {{{0, 36}, {14, 64}}, 1}, 0x180),
-      WithEnvelope(Make("pad major", kPadMajor, PadMajor(), 84), {{{0, 36}, {14, 64}}, 1}, 0x180),
+      WithEnvelope(Make("counter", kCounter, Counter(), 48), {{{0, 0}, {2, 64}, {20, 48}}, 2}, 0x500),
+      WithEnvelope(Make("pluck", kPluck, Pluck(), 216), {{{0, 64}, {3, 40}, {10, 20}, {30, 6}, {60, 0}}}, 0x800),
+      WithEnvelope(Make("bell", kBell, Bell(), 196), {{{0, 64}, {6, 40}, {40, 16}, {120, 0}}}, 0x400),
+      WithEnvelope(Make("pad minor", kPadMinor, PadMinor(), 64), {{{0, 36}, {14, 64}}, 1}, 0x180),
+      WithEnvelope(Make("pad major", kPadMajor, PadMajor(), 64), {{{0, 36}, {14, 64}}, 1}, 0x180),
       Blank("velkarion soundtrack", true),
       Blank("a minor, b minor last", true),
       Blank("125 bpm; every sound", true),

@@ -166,7 +166,7 @@ Hit DrumHit(char step, std::string_view bar) {
 
 Hit HatHit(char step, std::string_view bar) {
   switch (step) {
-    case 'h': return {Note(4, 0), kClosedHat, 30};
+    case 'h': return {Note(4, 0), kClosedHat, 50};
     case 'H': return {Note(4, 0), kClosedHat, -1};
     case 'o': return {Note(4, 0), kOpenHat, -1};
     default: Malformed("bad hat step", bar);
@@ -226,12 +226,12 @@ void WritePad(XmPattern& pattern, const Section& section, const std::vector<Chor
         static_cast<std::uint8_t>(PadRoot(chords[bar]) + (section.padHigh ? 12 : 0)),
         chords[bar].minor ? kPadMinor : kPadMajor);
   if (!section.padSwell) return;
-  // From silence to about the pad's own volume over the first bar, by fine
-  // slides once per row.
+  // From silence to the pad's own volume within the first bar, by fine
+  // slides of 2 once per row.
   pattern.At(0, kPadChannel).volume = VolumeColumn(0);
-  for (int row = 1; row < kRowsPerBar; ++row) {
+  for (int row = 1, volume = 0; volume < SampleVolume(kPadMinor); ++row, volume += 2) {
     pattern.At(row, kPadChannel).effect = kExtended;
-    pattern.At(row, kPadChannel).parameter = 0xA0 | (SampleVolume(kPadMinor) / (kRowsPerBar - 1) + 1);
+    pattern.At(row, kPadChannel).parameter = 0xA2;
   }
 }
 
