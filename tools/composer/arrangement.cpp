@@ -133,7 +133,7 @@ const std::vector<Section>& Arrangement() {
       {.chords = "Am F C G Am F Dm E", .drums = {kDriveClap, kDriveClap, kDriveClap, kFill},
        .hats = {kSixteenthHats}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
        .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kHarmony, .arpVolume = 34,
-       .transpose = 2, .gain = 1.1, .padHigh = true},
+       .transpose = 2, .gain = 1.25, .padHigh = true},
       // 9 Outro: the lead's last flight in B minor, then back through G, Em
       // and F to the E that leads into the verse.
       {.chords = "G A Bm Bm G Em F E", .drums = {kDrive, kDrive, kGroove, kGroove, kGroove, kGroove, kVerseBeat, kFill},
