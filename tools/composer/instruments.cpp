@@ -317,8 +317,8 @@ int SampleVolume(Instrument instrument) {
     case kCrash: return 40;
     case kRiser: return 48;
     case kBass: return 36;
-    case kLead: return 40;
-    case kCounter: return 36;
+    case kLead: return 43;
+    case kCounter: return 30;
     case kPluck: return 24;
     case kBell: return 36;
     case kPadMinor: return 22;
