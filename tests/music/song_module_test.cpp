@@ -188,4 +188,36 @@ TEST(SongModule, TheLeadGlidesAndHasVibrato) {
   EXPECT_GE(vibratos, 50);
 }
 
+// The melodic voices (the lead's channel, and every channel the counter
+// voice plays on) never sound a semitone or a tone apart: a second between
+// two lines rubs, where a third or a sixth sings. Notes ring from their row
+// until a key off or the next note on their channel, across orders too.
+TEST(SongModule, TheMelodicVoicesNeverRubASecondApart) {
+  const xm::Module song = Song();
+  std::set<int> voices = ChannelsOf(song, "lead");
+  const std::set<int> counter = ChannelsOf(song, "counter");
+  voices.insert(counter.begin(), counter.end());
+  ASSERT_GE(voices.size(), 2u);
+  std::vector<int> sounding(static_cast<std::size_t>(song.channels), 0);
+  std::vector<std::string> rubs;
+  for (std::size_t order = 0; order < song.orders.size(); ++order) {
+    const xm::Pattern& pattern = song.patterns[song.orders[order]];
+    for (int row = 0; row < pattern.rows; ++row) {
+      for (int channel : voices) {
+        const int note = pattern.At(row, channel).note;
+        if (note == 97) sounding[channel] = 0;
+        else if (note != 0) sounding[channel] = note;
+      }
+      for (int a : voices)
+        for (int b : voices) {
+          const int interval = std::abs(sounding[a] - sounding[b]);
+          if (a < b && sounding[a] && sounding[b] && interval >= 1 && interval <= 2)
+            rubs.push_back("order " + std::to_string(order) + " row " + std::to_string(row) + " channels " +
+                           std::to_string(a) + "/" + std::to_string(b));
+        }
+    }
+  }
+  EXPECT_TRUE(rubs.empty()) << rubs.size() << " rows, the first " << (rubs.empty() ? "" : rubs.front());
+}
+
 }  // namespace
