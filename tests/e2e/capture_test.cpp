@@ -199,6 +199,8 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
       {{"--frames", frames, "--seconds", "-2"}, "--seconds must be a positive number"},
       {{"--frames", frames, "--seconds", "1x"}, "--seconds must be a positive number"},
       {{"--frames", frames, "--seconds", "nan"}, "--seconds must be a positive number"},
+      {{"--frames", frames, "--seconds", "0x10"}, "--seconds must be a positive number"},
+      {{"--frames", frames, "--from", "0x1", "--seconds", "1"}, "--from must be a number of seconds"},
       {{"--frames", frames, "--seconds", "1", "--seconds", "2"}, "--seconds is given twice"},
       {{"--frames", frames, "--seconds"}, "--seconds needs a value"},
       {{"--frames", frames, "--fps", "0", "--seconds", "1"}, "--fps must be a whole number"},

@@ -1,15 +1,23 @@
 #include "wav_file.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 // The samples go out as they lie in memory: WAV is little-endian.
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
+
+constexpr int kChannels = 2;
+constexpr int kBytesPerSample = 2;
+constexpr std::size_t kHeaderBytes = 44;
+// The RIFF size field counts the data plus 36 header bytes in 32 bits.
+constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFu - 36;
 
 void PutLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
@@ -17,13 +25,7 @@ void PutLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int b
 
 void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
-}  // namespace
-
-void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
-  constexpr int kChannels = 2;
-  constexpr int kBytesPerSample = 2;
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);
-
+std::vector<unsigned char> Header(int sampleRate, std::uint32_t dataBytes) {
   std::vector<unsigned char> header;
   PutTag(header, "RIFF");
   PutLittleEndian(header, 36 + dataBytes, 4);
@@ -38,12 +40,37 @@ void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples,
   PutLittleEndian(header, 8 * kBytesPerSample, 2);
   PutTag(header, "data");
   PutLittleEndian(header, dataBytes, 4);
+  return header;
+}
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-  const bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-                       std::fwrite(samples.data(), kBytesPerSample, samples.size(), file) == samples.size();
-  const int writeErrno = errno;
-  if (std::fclose(file) != 0 || !written)
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(written ? errno : writeErrno));
+}  // namespace
+
+WavWriter::WavWriter(int descriptor, std::string path, int sampleRate)
+    : descriptor_(descriptor), path_(std::move(path)), sampleRate_(sampleRate) {
+  const std::vector<unsigned char> header = Header(sampleRate_, 0);
+  WriteAt(header.data(), header.size(), 0);
+}
+
+void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
+  const std::size_t bytes = count * kBytesPerSample;
+  if (dataBytes_ + bytes > kMaxDataBytes) throw std::runtime_error("cannot write " + path_ + ": too long for a WAV file");
+  WriteAt(samples, bytes, static_cast<off_t>(kHeaderBytes + dataBytes_));
+  dataBytes_ += bytes;
+}
+
+void WavWriter::Finish() {
+  const std::vector<unsigned char> header = Header(sampleRate_, static_cast<std::uint32_t>(dataBytes_));
+  WriteAt(header.data(), header.size(), 0);
+}
+
+void WavWriter::WriteAt(const void* bytes, std::size_t size, off_t offset) {
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t written = pwrite(descriptor_, next, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(written < 0 ? errno : ENOSPC));
+    next += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
 }
