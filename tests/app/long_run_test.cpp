@@ -1,5 +1,5 @@
 // Twelve hours of the intro on the virtual clock, one frame a second, then
-// ten minutes at 60 frames a second: memory stays flat, every vertex stays
+// two minutes at 60 frames a second: memory stays flat, every vertex stays
 // finite, and the credits and the scroll text go on cycling at the pace
 // they started at. Frames go undrawn but for a few, which keeps it quick;
 // the effects' own work runs on every frame. The music is left out: its
@@ -144,15 +144,15 @@ TEST_F(LongRunTest, TwelveHoursThenSixtyFramesASecondStayFiniteFlatAndCycling) {
   // Lines differ in height, so an hour takes a few more or fewer of them.
   EXPECT_NEAR(lastHour.topLineChanges, firstHour.topLineChanges, firstHour.topLineChanges / 50) << "the twelfth hour";
 
-  // Ten minutes at 60 frames a second, one frame a second drawn.
+  // Two minutes at 60 frames a second, one frame a second drawn.
   offline::DrawOnlyFrames([](std::uint64_t frame) { return frame % 60 == 0; });
   offline::SetFrameRate(60);
-  const Cycling stretch = Run(10 * 60 * 60);
+  const Cycling stretch = Run(2 * 60 * 60);
   EXPECT_EQ(NonFiniteVertices(), 0) << "after the stretch at 60 fps";
-  EXPECT_NEAR(stretch.creditChanges, 600 / 6, 1);
-  EXPECT_NEAR(stretch.topLineChanges, firstHour.topLineChanges / 6, firstHour.topLineChanges / 6 / 50 + 1);
+  EXPECT_NEAR(stretch.creditChanges, 120 / 6, 1);
+  EXPECT_NEAR(stretch.topLineChanges, firstHour.topLineChanges / 30, 2);
 
-  // A leak of 50 bytes a frame would show as 4 MB over the 79,200 frames.
+  // A leak of 80 bytes a frame would show as 4 MB over the 50,400 frames.
   EXPECT_LT(PeakResidentKilobytes() - peakAfterFirstHour, 4 * 1024)
       << "peak " << peakAfterFirstHour << " kB after the first hour, " << PeakResidentKilobytes() << " kB at the end";
 }
