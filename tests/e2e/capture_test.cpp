@@ -1,17 +1,21 @@
 // velkarion-capture, run as a user runs it: frames, soundtrack, video and
 // the refusals of bad command lines.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -199,6 +203,8 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
       {{"--frames", frames, "--seconds", "-2"}, "--seconds must be a positive number"},
       {{"--frames", frames, "--seconds", "1x"}, "--seconds must be a positive number"},
       {{"--frames", frames, "--seconds", "nan"}, "--seconds must be a positive number"},
+      {{"--frames", frames, "--seconds", "0x10"}, "--seconds must be a positive number"},
+      {{"--frames", frames, "--from", "0x1", "--seconds", "1"}, "--from must be a number of seconds"},
       {{"--frames", frames, "--seconds", "1", "--seconds", "2"}, "--seconds is given twice"},
       {{"--frames", frames, "--seconds"}, "--seconds needs a value"},
       {{"--frames", frames, "--fps", "0", "--seconds", "1"}, "--fps must be a whole number"},
@@ -249,6 +255,81 @@ TEST_F(Capture, Mp4IsAVideoWithSound) {
                         "-f", "null", "-"},
                        {"PATH=/usr/bin:/bin"}),
             0);
+  EXPECT_EQ(Names(work), std::vector<std::string>{"intro.mp4"}) << "no scratch file left beside it";
+}
+
+// The music of the frames before --from is rendered to move the song on,
+// and kept nowhere: five minutes more of intro take no more memory (kept,
+// they would take 52 MB).
+TEST_F(Capture, MemoryDoesNotGrowWithTheTimeCaptured) {
+  long peakKilobytes[2] = {};
+  const char* starts[2] = {"0", "300"};
+  for (int i = 0; i < 2; ++i) {
+    ChildProcess capture({VELKARION_CAPTURE_EXECUTABLE, "--frames", (work / starts[i]).string(), "--fps", "10",
+                          "--from", starts[i], "--seconds", "0.1"},
+                         {"PATH=/usr/bin:/bin", "HOME=/tmp"});
+    ASSERT_EQ(capture.WaitForExit(120.0), 0) << capture.Stderr();
+    peakKilobytes[i] = capture.PeakMemoryKilobytes();
+  }
+  EXPECT_LT(peakKilobytes[1] - peakKilobytes[0], 8 * 1024)
+      << "peak " << peakKilobytes[0] << " kB from 0 s, " << peakKilobytes[1] << " kB from 300 s";
+}
+
+// A capture that does not finish leaves nothing: not under its name, not
+// beside it, not in the temporary directory.
+class UnfinishedCapture : public Capture {
+ protected:
+  void SetUp() override {
+    Capture::SetUp();
+    ASSERT_EQ(RunCommand({"ffmpeg", "-version"}, {"PATH=/usr/bin:/bin"}), 0)
+        << "ffmpeg is not installed (./test.sh installs it)";
+  }
+
+  // A fresh output directory and temporary directory for each run.
+  std::vector<std::string> Start(const std::string& mode, const std::string& seconds) {
+    fs::remove_all(work / "out");
+    fs::remove_all(work / "tmp");
+    fs::create_directory(work / "out");
+    fs::create_directory(work / "tmp");
+    const std::string name = mode == "--wav" ? "music.wav" : "intro.mp4";
+    return {VELKARION_CAPTURE_EXECUTABLE, mode, (work / "out" / name).string(), "--seconds", seconds};
+  }
+  static std::vector<std::string> Environment(const fs::path& work) {
+    return {"PATH=/usr/bin:/bin", "HOME=/tmp", "TMPDIR=" + (work / "tmp").string()};
+  }
+  void ExpectNothingLeft(const std::string& what) {
+    EXPECT_EQ(Names(work / "out"), std::vector<std::string>{}) << what;
+    EXPECT_EQ(Names(work / "tmp"), std::vector<std::string>{}) << what;
+  }
+};
+
+TEST_F(UnfinishedCapture, ASignalEndsItByThatSignalWithNothingLeft) {
+  for (const char* mode : {"--wav", "--mp4"}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      const std::string what = std::string(mode) + " " + strsignal(signal);
+      ChildProcess capture(Start(mode, "3000"), Environment(work));
+      // Under way: the first frame is counted.
+      for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_NE(capture.Stderr().find(" frames "), std::string::npos) << what << " did not start";
+      capture.Signal(signal);
+      EXPECT_EQ(capture.WaitForExit(30.0), 128 + signal) << what << "\n" << capture.Stderr();
+      EXPECT_NE(capture.Stderr().find("velkarion-capture: interrupted"), std::string::npos) << what;
+      ExpectNothingLeft(what);
+    }
+  }
+}
+
+// A file size limit stands in for a full disk: writes fail the same way.
+TEST_F(UnfinishedCapture, AWriteThatFailsEndsItWithNothingLeft) {
+  for (const char* mode : {"--wav", "--mp4"}) {
+    std::vector<std::string> argv = {"prlimit", "--fsize=200000"};
+    for (const std::string& argument : Start(mode, "10")) argv.push_back(argument);
+    ChildProcess capture(argv, Environment(work));
+    EXPECT_EQ(capture.WaitForExit(60.0), 1) << mode << "\n" << capture.Stderr();
+    EXPECT_NE(capture.Stderr().find("File too large"), std::string::npos) << mode << "\n" << capture.Stderr();
+    ExpectNothingLeft(mode);
+  }
 }
 
 }  // namespace

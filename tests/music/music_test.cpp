@@ -14,6 +14,7 @@
 
 #include "app_state.h"
 #include "music.h"
+#include "recorded_music.h"
 
 namespace {
 
@@ -34,8 +35,9 @@ TEST_F(MusicTest, TheFirstTenSecondsAreMusicWithHeadroom) {
   OpenMusic();
   ASSERT_NE(AppState.song, nullptr);
   PlayMusic();
+  const RecordedMusic recording;
   offline::RenderMusicSeconds(10);
-  const std::vector<std::int16_t>& music = offline::RenderedMusic();
+  const std::vector<std::int16_t>& music = recording.Samples();
   ASSERT_EQ(music.size(), 10u * kRate * 2);
 
   // Sound in every second, not silence and not a single blip.
@@ -72,9 +74,9 @@ TEST_F(MusicTest, CloseMusicFreesTheSongAndClosesTheOutput) {
   CloseMusic();
   EXPECT_EQ(AppState.song, nullptr);
   EXPECT_EQ(offline::PlayingPosition().order, -1);
-  const std::size_t rendered = offline::RenderedMusic().size();
+  const RecordedMusic recording;
   offline::RenderMusicSeconds(1);
-  EXPECT_EQ(offline::RenderedMusic().size(), rendered) << "no output renders nothing";
+  EXPECT_TRUE(recording.Samples().empty()) << "no output renders nothing";
 }
 
 int Boxes() {
@@ -91,8 +93,9 @@ TEST_F(MusicTest, AnOutputThatCannotOpenIsReportedOnceAndTheIntroRunsOnSilently)
   EXPECT_EQ(AppState.song, nullptr) << "no song is loaded without an output";
 
   PlayMusic();
+  const RecordedMusic recording;
   offline::RenderMusicSeconds(1);
-  EXPECT_TRUE(offline::RenderedMusic().empty());
+  EXPECT_TRUE(recording.Samples().empty());
   EXPECT_FALSE(offline::SongPlayed());
   CloseMusic();
   EXPECT_EQ(Boxes(), 1);

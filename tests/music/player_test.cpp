@@ -20,6 +20,7 @@
 #include <player_offline.h>
 
 #include "music.h"
+#include "recorded_music.h"
 
 namespace {
 
@@ -212,7 +213,8 @@ TEST_F(PlayerTest, OfflineRendersInStepWithPresentedFrames) {
   ASSERT_TRUE(PlayerInitOutput(44100, 0));
   PlayerSong* song = PlayerLoadSong(nullptr, nullptr);
   ASSERT_NE(song, nullptr);
-  const std::vector<std::int16_t>& music = offline::RenderedMusic();
+  const RecordedMusic recording;
+  const std::vector<std::int16_t>& music = recording.Samples();
 
   for (int frame = 0; frame < 30; ++frame) device->Present(nullptr, nullptr, nullptr, nullptr);
   ASSERT_EQ(music.size(), 30u * 735 * 2);

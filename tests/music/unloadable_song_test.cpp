@@ -13,6 +13,7 @@
 #include "app_state.h"
 #include "assets.h"
 #include "music.h"
+#include "recorded_music.h"
 
 const unsigned char SongModule[] = "Extended Module: but nothing after the signature";
 const unsigned long SongModuleSize = sizeof SongModule - 1;
@@ -26,8 +27,9 @@ TEST(UnloadableSong, PlaysSilenceWithoutABox) {
   EXPECT_TRUE(offline::Events().empty()) << "no box";
 
   PlayMusic();
+  const RecordedMusic recording;
   offline::RenderMusicSeconds(1);
-  const std::vector<std::int16_t>& music = offline::RenderedMusic();
+  const std::vector<std::int16_t>& music = recording.Samples();
   ASSERT_EQ(music.size(), 44100u * 2) << "the output is open";
   EXPECT_TRUE(std::all_of(music.begin(), music.end(), [](std::int16_t sample) { return sample == 0; }));
   EXPECT_FALSE(offline::SongPlayed());

@@ -24,6 +24,9 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   // The exit code, or nothing if it has not ended within `seconds`.
   std::optional<int> WaitForExit(double seconds);
+  // The most memory it held resident at once, in kilobytes, once it has
+  // ended.
+  long PeakMemoryKilobytes() const { return peakMemoryKilobytes; }
   std::string Stdout() const;
   std::string Stderr() const;
   void Signal(int signal);
@@ -33,6 +36,7 @@ class ChildProcess {
   std::string stdoutPath;
   std::string stderrPath;
   bool reaped = false;
+  long peakMemoryKilobytes = 0;
 };
 
 // Runs a command to its end: its exit code.

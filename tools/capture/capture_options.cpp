@@ -24,8 +24,11 @@ constexpr double kMaxWavSeconds = (4294967295.0 - 36.0) / (4.0 * 44100.0);
 // small allowance keeps 8.5 s at 10 fps at frame 85 despite binary fractions.
 double FrameAt(double seconds, int framesPerSecond) { return std::ceil(seconds * framesPerSecond - 1e-6); }
 
+// A decimal number, an exponent allowed ("2.5", "1e3"). strtod alone
+// would also take hexadecimal ("0x10" is 16), "inf", "nan" and leading
+// spaces.
 std::optional<double> ParseNumber(const std::string& text) {
-  if (text.empty()) return std::nullopt;
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return std::nullopt;
   errno = 0;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);

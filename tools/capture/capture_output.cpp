@@ -1,16 +1,16 @@
 #include "capture_output.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ffmpeg_process.h"
+#include "interruption.h"
 #include "output_paths.h"
 #include "png_frame.h"
+#include "staged_file.h"
 #include "wav_file.h"
 
 namespace {
@@ -24,7 +24,8 @@ class PngFrames final : public CaptureOutput {
     std::snprintf(name, sizeof name, "/frame-%06d.png", frameIndex);
     WriteFramePng(directory_ + name, pixels);
   }
-  void Finish(const std::vector<std::int16_t>&) override {}
+  void WriteMusic(const std::int16_t*, std::size_t) override {}
+  void Finish() override {}
 
  private:
   std::string directory_;
@@ -32,77 +33,71 @@ class PngFrames final : public CaptureOutput {
 
 class WavFile final : public CaptureOutput {
  public:
-  explicit WavFile(const std::string& path) : path_(path) { CheckWritableFile(path); }
+  explicit WavFile(const std::string& path)
+      : file_((CheckWritableFile(path), path)), wav_(file_.Descriptor(), path, kMusicRate) {}
 
   void WriteFrame(const std::uint32_t*, int) override {}
-  void Finish(const std::vector<std::int16_t>& music) override { WriteWav(path_, music, kMusicRate); }
+  void WriteMusic(const std::int16_t* samples, std::size_t count) override { wav_.Write(samples, count); }
+  void Finish() override {
+    wav_.Finish();
+    file_.Commit();
+  }
 
  private:
-  std::string path_;
+  StagedFile file_;
+  WavWriter wav_;
 };
 
-// A private directory under the system's temporary one, removed with all
-// it holds when this goes.
-struct TemporaryDirectory {
-  TemporaryDirectory() {
-    const std::string pattern = (std::filesystem::temp_directory_path() / "velkarion-capture-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary directory like " + pattern);
-    path = name.data();
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  std::string path;
-};
-
-// The picture streams to ffmpeg as the frames come; the soundtrack exists
-// only once the intro has ended, so the video is encoded first into a
-// temporary file and then joined with the soundtrack.
+// The picture streams to ffmpeg and the sound to a WAV file as they come,
+// each into a scratch file beside the video's final name; once the intro
+// has ended, ffmpeg joins the two into the video. (One ffmpeg reading both
+// on two pipes deadlocks: it opens its inputs one after the other, each
+// waiting for data the other pipe holds back.) The scratch files are
+// never committed, so they go in any case.
 class Mp4Video final : public CaptureOutput {
  public:
-  Mp4Video(const std::string& path, int framesPerSecond) : path_(path) {
+  Mp4Video(const std::string& path, int framesPerSecond) {
     const std::optional<std::string> ffmpeg = FindFfmpeg();
     if (!ffmpeg) throw std::runtime_error("--mp4 needs ffmpeg, and no ffmpeg is installed (none on PATH)");
     ffmpeg_ = *ffmpeg;
     CheckWritableFile(path);
-    work_.emplace();
+    file_.emplace(path);
+    video_.emplace(path);
+    audio_.emplace(path);
+    wav_.emplace(audio_->Descriptor(), path, kMusicRate);
     // "file:" keeps ffmpeg from reading a name as an option, a protocol or
     // an image sequence pattern.
-    encoder_ = std::make_unique<FfmpegPipe>(
-        ffmpeg_, std::vector<std::string>{
-                     "-hide_banner", "-loglevel", "error", "-nostats", "-y", "-f", "rawvideo", "-pixel_format",
-                     "bgr0",  // 0xXXRRGGBB words as they lie in memory
-                     "-video_size", "640x480", "-framerate", std::to_string(framesPerSecond), "-i", "pipe:0",
-                     "-pix_fmt", "yuv420p", "-f", "mp4", "file:" + VideoPath()});
+    encoder_.emplace(ffmpeg_,
+                     std::vector<std::string>{"-hide_banner", "-loglevel", "error", "-nostats", "-y", "-f",
+                                              "rawvideo", "-pixel_format",
+                                              "bgr0",  // 0xXXRRGGBB words as they lie in memory
+                                              "-video_size", "640x480", "-framerate",
+                                              std::to_string(framesPerSecond), "-i", "pipe:0", "-pix_fmt",
+                                              "yuv420p", "-f", "mp4", "file:" + video_->TemporaryPath()});
   }
   void WriteFrame(const std::uint32_t* pixels, int) override {
     encoder_->Write(pixels, sizeof(std::uint32_t) * kFrameWidth * kFrameHeight);
   }
-
-  void Finish(const std::vector<std::int16_t>& music) override {
+  void WriteMusic(const std::int16_t* samples, std::size_t count) override { wav_->Write(samples, count); }
+  void Finish() override {
     encoder_->Finish();
-    WriteWav(AudioPath(), music, kMusicRate);
+    wav_->Finish();
     RunFfmpeg(ffmpeg_, {"-nostdin", "-hide_banner", "-loglevel", "error", "-nostats", "-y", "-i",
-                        "file:" + VideoPath(), "-i", "file:" + AudioPath(), "-map", "0:v", "-map", "1:a", "-c:v",
-                        "copy", "-c:a", "aac", "-b:a", "192k", "-shortest", "-movflags", "+faststart", "-f", "mp4",
-                        "file:" + path_});
+                        "file:" + video_->TemporaryPath(), "-f", "wav", "-i", "file:" + audio_->TemporaryPath(),
+                        "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-shortest",
+                        "-movflags", "+faststart", "-f", "mp4", "file:" + file_->TemporaryPath()});
+    ThrowIfInterrupted();
+    file_->Commit();
   }
 
  private:
-  std::string VideoPath() const { return work_->path + "/video.mp4"; }
-  std::string AudioPath() const { return work_->path + "/audio.wav"; }
-
-  std::string path_;
   std::string ffmpeg_;
-  // Declared before the encoder, so ffmpeg has ended before it goes.
-  std::optional<TemporaryDirectory> work_;
-  std::unique_ptr<FfmpegPipe> encoder_;
+  // Declared before the encoder, so ffmpeg has ended before the files go.
+  std::optional<StagedFile> file_;
+  std::optional<StagedFile> video_;
+  std::optional<StagedFile> audio_;
+  std::optional<WavWriter> wav_;
+  std::optional<FfmpegPipe> encoder_;
 };
 
 }  // namespace

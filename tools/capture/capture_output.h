@@ -1,12 +1,14 @@
 // Where a capture goes: PNG frames, a WAV file or an MP4 video. Made
-// before the intro starts (bad paths fail then), fed each frame to write,
-// and finished with the soundtrack once the intro has ended. Every call
-// throws std::runtime_error with a message for the user when it fails.
+// before the intro starts (bad paths fail then), fed each frame to write
+// and the music as it is rendered, and finished once the intro has ended.
+// A WAV or MP4 file appears under its name only when finished; destroyed
+// before, an output removes what it began. Every call throws
+// std::runtime_error with a message for the user when it fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "capture_options.h"
 
@@ -18,9 +20,10 @@ class CaptureOutput {
   virtual ~CaptureOutput() = default;
   // `frameIndex`: the frame showing frameIndex / fps seconds.
   virtual void WriteFrame(const std::uint32_t* pixels, int frameIndex) = 0;
-  // `music`: interleaved 16-bit stereo at kMusicRate; for a WAV exactly
-  // --seconds long, for a video all that was rendered with its frames.
-  virtual void Finish(const std::vector<std::int16_t>& music) = 0;
+  // The next `count` samples of the soundtrack: interleaved 16-bit stereo
+  // at kMusicRate. Frames take none.
+  virtual void WriteMusic(const std::int16_t* samples, std::size_t count) = 0;
+  virtual void Finish() = 0;
 };
 
 std::unique_ptr<CaptureOutput> CreateCaptureOutput(const CaptureOptions& options);

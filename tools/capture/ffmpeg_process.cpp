@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "interruption.h"
+
 extern char** environ;
 
 namespace {
@@ -35,11 +37,17 @@ pid_t Spawn(const std::string& executable, const std::vector<std::string>& argum
   return pid;
 }
 
-void Wait(pid_t pid) {
+// The status of `pid` once it has ended.
+int WaitStatus(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) throw std::runtime_error(std::string("cannot wait for ffmpeg: ") + std::strerror(errno));
+    ThrowIfInterrupted();
   }
+  return status;
+}
+
+void CheckExit(int status) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   std::ostringstream message;
   message << "ffmpeg failed (";
@@ -49,6 +57,12 @@ void Wait(pid_t pid) {
     message << "signal " << WTERMSIG(status);
   message << ")";
   throw std::runtime_error(message.str());
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -85,10 +99,7 @@ FfmpegPipe::FfmpegPipe(const std::string& executable, const std::vector<std::str
 
 FfmpegPipe::~FfmpegPipe() {
   if (input_ >= 0) close(input_);
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (pid_ > 0) Stop(pid_);
 }
 
 void FfmpegPipe::Write(const void* bytes, std::size_t size) {
@@ -96,7 +107,10 @@ void FfmpegPipe::Write(const void* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t written = write(input_, next, size);
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        ThrowIfInterrupted();
+        continue;
+      }
       throw std::runtime_error(std::string("ffmpeg stopped taking frames: ") + std::strerror(errno));
     }
     next += written;
@@ -107,11 +121,20 @@ void FfmpegPipe::Write(const void* bytes, std::size_t size) {
 void FfmpegPipe::Finish() {
   close(input_);
   input_ = -1;
-  const pid_t pid = pid_;
+  // Interrupted, the wait throws with ffmpeg still ours to stop.
+  const int status = WaitStatus(pid_);
   pid_ = -1;
-  Wait(pid);
+  CheckExit(status);
 }
 
 void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments) {
-  Wait(Spawn(executable, arguments, -1));
+  const pid_t pid = Spawn(executable, arguments, -1);
+  int status = 0;
+  try {
+    status = WaitStatus(pid);
+  } catch (...) {
+    Stop(pid);
+    throw;
+  }
+  CheckExit(status);
 }

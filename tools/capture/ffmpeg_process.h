@@ -1,6 +1,7 @@
 // ffmpeg as a child process, started from an argument vector (never
 // through a shell, so file names are taken as they are). Errors throw
-// std::runtime_error.
+// std::runtime_error; a write or wait cut short by SIGINT, SIGTERM or
+// SIGHUP throws Interrupted, and the ffmpeg being waited for is stopped.
 #pragma once
 
 #include <sys/types.h>

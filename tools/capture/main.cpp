@@ -1,10 +1,15 @@
 // velkarion-capture: the intro's own code on the offline backend. The
 // virtual clock moves one frame period at each Present, so frame N at F
 // frames per second is the same picture on every run; the music is
-// rendered in step. Frames nobody writes are run but not drawn. The intro
-// ends through a scripted WM_CLOSE after the last frame wanted and its own
-// Shutdown, whose ExitProcess calls FinishCapture below.
+// rendered in step and streams to the output as it is made. Frames nobody
+// writes are run but not drawn. The intro ends through a scripted WM_CLOSE
+// after the last frame wanted and its own Shutdown, whose ExitProcess
+// calls FinishCapture below.
+#include <signal.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include <d3d8_offline.h>
 #include <platform/backend.h>
@@ -24,6 +28,7 @@
 #include "app_state.h"
 #include "capture_options.h"
 #include "capture_output.h"
+#include "interruption.h"
 #include "intro.h"
 #include "progress_bar.h"
 
@@ -35,27 +40,42 @@ struct CaptureRun {
   CaptureOptions options;
   std::unique_ptr<CaptureOutput> output;
   std::optional<ProgressBar> progress;
+  // Samples of music taken so far, and how many are wanted in all.
+  std::size_t musicTaken = 0;
+  std::size_t musicWanted = 0;
 };
 CaptureRun run;
 
 [[noreturn]] void Fail(const std::string& message) {
   if (run.progress) run.progress->Finish();
-  run.output.reset();  // stops ffmpeg, removes temporary files
-  std::fprintf(stderr, "velkarion-capture: %s\n", message.c_str());
+  run.output.reset();  // stops ffmpeg, removes unfinished files
+  std::fprintf(stderr, "velkarion-capture: %s\n", CaughtInterruption() ? "interrupted" : message.c_str());
   std::fflush(nullptr);
+  if (CaughtInterruption()) EndByCaughtSignal();
   std::_Exit(1);
 }
 
 void WriteFrame(const std::uint32_t* pixels, std::uint64_t framesPresented) {
   const int index = static_cast<int>(framesPresented - 1);
-  if (index >= run.options.FirstWrittenFrame()) {
-    try {
-      run.output->WriteFrame(pixels, index);
-    } catch (const std::exception& error) {
-      Fail(error.what());
-    }
+  try {
+    ThrowIfInterrupted();
+    if (index >= run.options.FirstWrittenFrame()) run.output->WriteFrame(pixels, index);
+  } catch (const std::exception& error) {
+    Fail(error.what());
   }
   run.progress->Update(index + 1);
+}
+
+// A WAV takes exactly its seconds of music; a video all that comes, which
+// ffmpeg cuts to the picture's length.
+void WriteMusic(const std::int16_t* samples, std::size_t count) {
+  const std::size_t taken = std::min(count, run.musicWanted - run.musicTaken);
+  run.musicTaken += taken;
+  try {
+    if (taken > 0) run.output->WriteMusic(samples, taken);
+  } catch (const std::exception& error) {
+    Fail(error.what());
+  }
 }
 
 void FinishCapture(UINT) {
@@ -64,20 +84,14 @@ void FinishCapture(UINT) {
   if (frames != run.options.TotalFrames())
     Fail("the intro ended after " + std::to_string(frames) + " of " + std::to_string(run.options.TotalFrames()) +
          " frames");
-  std::vector<std::int16_t> music;
-  if (run.options.mode != CaptureMode::Frames) {
-    // Without a sound output, or with a song that did not load, the intro
-    // runs on silently, which a soundtrack must not pass off as music.
-    if (!offline::SongPlayed()) Fail("the intro could not play its music");
-    music = offline::RenderedMusic();
-  }
-  if (run.options.mode == CaptureMode::Wav) {
-    const std::size_t wanted = 2 * static_cast<std::size_t>(std::floor(run.options.seconds * kMusicRate));
-    if (music.size() < wanted) Fail("the intro rendered less music than asked for");
-    music.resize(wanted);
-  }
+  // Without a sound output, or with a song that did not load, the intro
+  // runs on silently, which a soundtrack must not pass off as music.
+  if (run.options.mode != CaptureMode::Frames && !offline::SongPlayed()) Fail("the intro could not play its music");
+  if (run.options.mode == CaptureMode::Wav && run.musicTaken < run.musicWanted)
+    Fail("the intro rendered less music than asked for");
   try {
-    run.output->Finish(music);
+    ThrowIfInterrupted();
+    run.output->Finish();
   } catch (const std::exception& error) {
     Fail(error.what());
   }
@@ -97,6 +111,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   run.options = std::get<CaptureOptions>(parsed);
+  // A file size limit fails a write like a full disk, instead of killing
+  // the capture with its files half-written.
+  signal(SIGXFSZ, SIG_IGN);
+  CatchInterruptions();
   try {
     run.output = CreateCaptureOutput(run.options);
   } catch (const std::exception& error) {
@@ -114,6 +132,12 @@ int main(int argc, char** argv) {
   offline::SetFrameRate(run.options.framesPerSecond);
   offline::ScriptMessage(run.options.TotalFrames(), WM_CLOSE);
   offline::SetFrameCallback(WriteFrame);
+  if (run.options.mode != CaptureMode::Frames) {
+    run.musicWanted = run.options.mode == CaptureMode::Wav
+                          ? 2 * static_cast<std::size_t>(std::floor(run.options.seconds * kMusicRate))
+                          : SIZE_MAX;
+    offline::SetMusicSink(WriteMusic);
+  }
   offline::SetExitHandler(FinishCapture);
   EntryRoutine();
 }

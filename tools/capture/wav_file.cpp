@@ -1,49 +1,88 @@
 #include "wav_file.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 // The samples go out as they lie in memory: WAV is little-endian.
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-void PutLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
+constexpr int kChannels = 2;
+constexpr int kBytesPerSample = 2;
+constexpr std::size_t kHeaderBytes = 44;
+// The RIFF size field counts the data plus 36 header bytes in 32 bits.
+constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFu - 36;
 
-void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+using HeaderBytes = std::array<unsigned char, kHeaderBytes>;
+
+class HeaderWriter {
+ public:
+  void Put(std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) header_[at_++] = static_cast<unsigned char>(value >> (8 * i));
+  }
+  void Tag(const char* tag) {
+    for (int i = 0; i < 4; ++i) header_[at_++] = static_cast<unsigned char>(tag[i]);
+  }
+  const HeaderBytes& Bytes() const { return header_; }
+
+ private:
+  HeaderBytes header_{};
+  std::size_t at_ = 0;
+};
+
+HeaderBytes Header(int sampleRate, std::uint32_t dataBytes) {
+  HeaderWriter header;
+  header.Tag("RIFF");
+  header.Put(36 + dataBytes, 4);
+  header.Tag("WAVE");
+  header.Tag("fmt ");
+  header.Put(16, 4);  // size of the PCM format block
+  header.Put(1, 2);   // PCM
+  header.Put(kChannels, 2);
+  header.Put(sampleRate, 4);
+  header.Put(sampleRate * kChannels * kBytesPerSample, 4);  // bytes a second
+  header.Put(kChannels * kBytesPerSample, 2);               // bytes a sample frame
+  header.Put(8 * kBytesPerSample, 2);
+  header.Tag("data");
+  header.Put(dataBytes, 4);
+  return header.Bytes();
+}
 
 }  // namespace
 
-void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
-  constexpr int kChannels = 2;
-  constexpr int kBytesPerSample = 2;
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);
+WavWriter::WavWriter(int descriptor, std::string path, int sampleRate)
+    : descriptor_(descriptor), path_(std::move(path)), sampleRate_(sampleRate) {
+  const HeaderBytes header = Header(sampleRate_, 0);
+  WriteAt(header.data(), header.size(), 0);
+}
 
-  std::vector<unsigned char> header;
-  PutTag(header, "RIFF");
-  PutLittleEndian(header, 36 + dataBytes, 4);
-  PutTag(header, "WAVE");
-  PutTag(header, "fmt ");
-  PutLittleEndian(header, 16, 4);  // size of the PCM format block
-  PutLittleEndian(header, 1, 2);   // PCM
-  PutLittleEndian(header, kChannels, 2);
-  PutLittleEndian(header, sampleRate, 4);
-  PutLittleEndian(header, sampleRate * kChannels * kBytesPerSample, 4);  // bytes a second
-  PutLittleEndian(header, kChannels * kBytesPerSample, 2);               // bytes a sample frame
-  PutLittleEndian(header, 8 * kBytesPerSample, 2);
-  PutTag(header, "data");
-  PutLittleEndian(header, dataBytes, 4);
+void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
+  const std::size_t bytes = count * kBytesPerSample;
+  if (dataBytes_ + bytes > kMaxDataBytes) throw std::runtime_error("cannot write " + path_ + ": too long for a WAV file");
+  WriteAt(samples, bytes, static_cast<off_t>(kHeaderBytes + dataBytes_));
+  dataBytes_ += bytes;
+}
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-  const bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-                       std::fwrite(samples.data(), kBytesPerSample, samples.size(), file) == samples.size();
-  const int writeErrno = errno;
-  if (std::fclose(file) != 0 || !written)
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(written ? errno : writeErrno));
+void WavWriter::Finish() {
+  const HeaderBytes header = Header(sampleRate_, static_cast<std::uint32_t>(dataBytes_));
+  WriteAt(header.data(), header.size(), 0);
+}
+
+void WavWriter::WriteAt(const void* bytes, std::size_t size, off_t offset) {
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t written = pwrite(descriptor_, next, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(written < 0 ? errno : ENOSPC));
+    next += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
 }

@@ -4,6 +4,7 @@
 // loop's seam. A peak at 0.00 dBFS means the mix clipped.
 //   song_levels <song.xm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -84,10 +85,13 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> lastTicks;
   int lastOrder = -1;
   bool looped = false;
+  std::vector<std::int16_t> music;  // the tick just rendered
+  offline::SetMusicSink([&music](const std::int16_t* samples, std::size_t count) {
+    music.insert(music.end(), samples, samples + count);
+  });
   for (;;) {
-    const std::size_t start = offline::RenderedMusic().size();
+    music.clear();
     offline::RenderMusicSeconds(static_cast<double>(kTickFrames) / kRate);
-    const std::vector<std::int16_t>& music = offline::RenderedMusic();
     const int order = offline::PlayingPosition().order;
     if (order < lastOrder) looped = true;
     lastOrder = order;
@@ -95,7 +99,7 @@ int main(int argc, char** argv) {
     std::vector<Level>& pass = looped ? afterLoop : firstPass;
     if (pass.size() <= static_cast<std::size_t>(order)) pass.resize(order + 1);
     std::vector<double> tick;
-    for (std::size_t i = start; i < music.size(); ++i) tick.push_back(music[i] / 32768.0);
+    for (std::int16_t sample : music) tick.push_back(sample / 32768.0);
     for (double value : tick) pass[order].Add(value);
     if (!looped) {
       lastTicks.push_back(tick);

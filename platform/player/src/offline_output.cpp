@@ -1,11 +1,13 @@
 // The offline output: no device and no thread. Each presented frame renders
-// the audio of the time the offline clock moved by, into a sink that the
-// capture tool and tests read.
+// the audio of the time the offline clock moved by and hands it to the
+// music sink that the capture tool and tests set, a piece at a time.
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <utility>
 
 #include "frame_events.h"
 #include "output.h"
@@ -18,8 +20,12 @@ namespace {
 
 class OfflineOutput;
 
+// The most audio frames mixed at once: the rendering of any span, a
+// second at 1 fps or an hour at once, goes through this much memory.
+constexpr std::int64_t kPieceFrames = 4096;
+
 bool outputFault = false;
-std::vector<std::int16_t> sink;
+offline::MusicSink sink;
 bool songPlayed = false;
 OfflineOutput* openOutput = nullptr;  // the one that presented frames feed
 
@@ -38,7 +44,6 @@ LONGLONG ClockFrequency() {
 class OfflineOutput final : public Output {
  public:
   explicit OfflineOutput(int mixRate) : rate_(mixRate), openedAtCount_(ClockCount()) {
-    sink.clear();
     songPlayed = false;
     openOutput = this;
   }
@@ -61,10 +66,16 @@ class OfflineOutput final : public Output {
   }
 
   void Render(std::int64_t audioFrames) {
-    if (audioFrames <= 0) return;
-    const std::size_t start = sink.size();
-    sink.resize(start + static_cast<std::size_t>(audioFrames) * 2);  // zeros: silence when nothing plays
-    if (mixing_) MixSong(mixing_, sink.data() + start, static_cast<int>(audioFrames));
+    while (audioFrames > 0) {
+      const std::int64_t frames = std::min(audioFrames, kPieceFrames);
+      const std::size_t samples = static_cast<std::size_t>(frames) * 2;
+      if (mixing_)
+        MixSong(mixing_, piece_.data(), static_cast<int>(frames));
+      else
+        std::fill_n(piece_.data(), samples, std::int16_t{0});
+      if (sink) sink(piece_.data(), samples);
+      audioFrames -= frames;
+    }
   }
 
   int Rate() const { return rate_; }
@@ -75,6 +86,7 @@ class OfflineOutput final : public Output {
   const LONGLONG openedAtCount_;
   std::int64_t audioFramesDone_ = 0;
   PlayerSong* mixing_ = nullptr;
+  std::array<std::int16_t, kPieceFrames * 2> piece_;
 };
 
 void OnFramePresented() {
@@ -99,7 +111,7 @@ namespace offline {
 
 void FailPlayerOutput(bool fail) { player::outputFault = fail; }
 
-const std::vector<std::int16_t>& RenderedMusic() { return player::sink; }
+void SetMusicSink(MusicSink sink) { player::sink = std::move(sink); }
 
 bool SongPlayed() { return player::songPlayed; }
 
