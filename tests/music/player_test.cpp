@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,10 @@
 #include <platform/backend.h>
 #include <player_offline.h>
 
+#include <xmp.h>
+
 #include "music.h"
+#include "tiny_modules.h"
 
 namespace {
 
@@ -79,6 +83,29 @@ void* NoHandle(const char*) {
   return nullptr;
 }
 
+// A module held by the test, read through the module source's own read,
+// seek and tell with handles over it.
+ModuleBytes heldModule;
+void* HeldOpen(const char*) {
+  ++handles.opens;
+  return new MemoryFile{static_cast<std::int32_t>(heldModule.size()), 0, heldModule.data()};
+}
+void HeldClose(void* handle) {
+  ++handles.closes;
+  delete static_cast<MemoryFile*>(handle);
+}
+void InstallHeldModule(const ModuleBytes& module) {
+  heldModule = module;
+  PlayerInstallFileCallbacks(HeldOpen, HeldClose, MemoryFileRead, MemoryFileSeek, MemoryFileTell);
+}
+
+bool LibxmpLoads(const ModuleBytes& module) {
+  xmp_context context = xmp_create_context();
+  const bool loaded = xmp_load_module_from_memory(context, module.data(), static_cast<long>(module.size())) == 0;
+  xmp_free_context(context);
+  return loaded;
+}
+
 void InstallModuleSource() {
   PlayerInstallFileCallbacks(CountingOpen, CountingClose, MemoryFileRead, MemoryFileSeek, MemoryFileTell);
 }
@@ -123,6 +150,37 @@ TEST_F(PlayerTest, ClosesItsHandleOnceWhenTheDataIsNoSong) {
   EXPECT_EQ(PlayerLoadSong(nullptr, nullptr), nullptr);
   EXPECT_EQ(handles.opens, 1);
   EXPECT_EQ(handles.closes, 1);
+}
+
+// libxmp would play modules of many formats, and some of them forever
+// without a sample; the kit takes XM songs only. Anything else fails as
+// bytes that are no song do: nothing loaded, the one handle closed.
+TEST_F(PlayerTest, LoadsXmSongsOnly) {
+  const struct {
+    const char* name;
+    ModuleBytes module;
+    bool libxmpLoads;
+    bool xmSong;
+  } cases[] = {
+      {"XM", TinyXm(6, 125), true, true},
+      {"Scream Tracker 3", TinyS3m(), true, false},
+      {"DIGI Booster", TinyDigiBooster(), true, false},
+      {"XM with BPM 0", TinyXm(6, 0), false, false},
+      {"XM with BPM 0 by MED2XM, read as BPM 20", TinyXm(6, 0, "MED2XM"), true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(LibxmpLoads(c.module), c.libxmpLoads) << "the case is what it says";
+    InstallHeldModule(c.module);
+    handles = {};
+    PlayerSong* song = PlayerLoadSong(nullptr, nullptr);
+    EXPECT_EQ(song != nullptr, c.xmSong);
+    EXPECT_EQ(handles.opens, 1);
+    EXPECT_EQ(handles.closes, 1);
+    if (song) {
+      EXPECT_TRUE(PlayerFreeSong(song));
+    }
+  }
 }
 
 TEST_F(PlayerTest, LoadsNothingWhenTheOpenCallbackGivesNoHandle) {
