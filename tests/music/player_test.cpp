@@ -152,9 +152,30 @@ TEST_F(PlayerTest, ClosesItsHandleOnceWhenTheDataIsNoSong) {
   EXPECT_EQ(handles.closes, 1);
 }
 
-// libxmp would play modules of many formats, and some of them forever
-// without a sample; the kit takes XM songs only. Anything else fails as
-// bytes that are no song do: nothing loaded, the one handle closed.
+ModuleBytes OfFormat(ModuleBytes xm, int version) {
+  xm[58] = static_cast<unsigned char>(version & 0xFF);
+  xm[59] = static_cast<unsigned char>(version >> 8);
+  return xm;
+}
+
+// What fuzzing found: libxmp loads it, then reads far outside its buffers
+// while it plays. Format 0x4445; a header of 50 bytes, so the pattern
+// header starts inside the order table, with a length of 0 and 256 rows;
+// the file ends in its packed size.
+ModuleBytes FuzzerFoundXm() {
+  ModuleBytes xm = OfFormat(TinyXm(6, 125), 0x4445);
+  xm[60] = 50;
+  xm[61] = 0;
+  xm[116] = 1;
+  xm[118] = 0x15;
+  xm.resize(119);
+  return xm;
+}
+
+// libxmp would play modules of many formats, some of them forever without
+// a sample, and XMs that promise more than they hold, reading past its own
+// buffers; the kit takes whole XM songs only. Anything else fails as bytes
+// that are no song do: nothing loaded, the one handle closed.
 TEST_F(PlayerTest, LoadsXmSongsOnly) {
   const struct {
     const char* name;
@@ -166,7 +187,9 @@ TEST_F(PlayerTest, LoadsXmSongsOnly) {
       {"Scream Tracker 3", TinyS3m(), true, false},
       {"DIGI Booster", TinyDigiBooster(), true, false},
       {"XM with BPM 0", TinyXm(6, 0), false, false},
-      {"XM with BPM 0 by MED2XM, read as BPM 20", TinyXm(6, 0, "MED2XM"), true, true},
+      {"XM with BPM 0 by MED2XM, read as BPM 20", TinyXm(6, 0, "MED2XM"), true, false},
+      {"XM in the older layout of format 0x0103", OfFormat(TinyXm(6, 125), 0x0103), true, false},
+      {"XM of a format FT2 never wrote, cut off in its order table", FuzzerFoundXm(), true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,9 +1,9 @@
 #include "file_source.h"
 
 #include <climits>
-#include <cstring>
 
 #include "module_player.h"
+#include "xm_check.h"
 
 namespace {
 
@@ -35,21 +35,6 @@ int Seek(void* handle, long offset, int mode) {
 
 long Tell(void* handle) { return installed.tell(handle); }
 
-// The kit plays XM songs and nothing else. libxmp would take dozens of
-// other formats, and not all of them safely: a DIGI Booster file can make
-// it mix forever without a sample. libxmp tries its XM loader first, so a
-// module with this signature is loaded as XM or not at all.
-constexpr char kXmSignature[] = "Extended Module: ";
-constexpr int kXmSignatureSize = sizeof kXmSignature - 1;
-
-bool StartsAsXm(void* handle) {
-  char start[kXmSignatureSize];
-  const bool xm = installed.read(start, kXmSignatureSize, handle) == kXmSignatureSize &&
-                  std::memcmp(start, kXmSignature, kXmSignatureSize) == 0;
-  installed.seek(handle, 0, 0);
-  return xm;
-}
-
 }  // namespace
 
 void PlayerInstallFileCallbacks(PlayerOpenCallback open, PlayerCloseCallback close, PlayerReadCallback read,
@@ -70,8 +55,11 @@ int LoadThroughFileCallbacks(xmp_context context, const char* name) {
   // No close function for libxmp: we close the handle ourselves, exactly
   // once, whatever the load gave.
   const xmp_callbacks bridge = {ReadItems, Seek, Tell, nullptr};
+  // The kit plays whole XM songs and nothing else (xm_check.h); libxmp
+  // tries its XM loader first, so such a song is loaded as XM.
+  const player::OpenFile file = {handle, installed.read, installed.seek, installed.tell};
   const int result =
-      StartsAsXm(handle) ? xmp_load_module_from_callbacks(context, handle, bridge) : -XMP_ERROR_FORMAT;
+      IsWholeXmSong(file) ? xmp_load_module_from_callbacks(context, handle, bridge) : -XMP_ERROR_FORMAT;
   installed.close(handle);
   return result;
 }
