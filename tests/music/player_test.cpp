@@ -186,6 +186,7 @@ TEST_F(PlayerTest, LoadsXmSongsOnly) {
       {"XM", TinyXm(6, 125), true, true},
       {"Scream Tracker 3", TinyS3m(), true, false},
       {"DIGI Booster", TinyDigiBooster(), true, false},
+      {"DIGI Booster that libxmp mixes forever", DigiBoosterMixedForever(), true, false},
       {"XM with BPM 0", TinyXm(6, 0), false, false},
       {"XM with BPM 0 by MED2XM, read as BPM 20", TinyXm(6, 0, "MED2XM"), true, false},
       {"XM in the older layout of format 0x0103", OfFormat(TinyXm(6, 125), 0x0103), true, false},

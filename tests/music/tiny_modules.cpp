@@ -78,20 +78,30 @@ ModuleBytes TinyS3m() {
   return s3m;
 }
 
-ModuleBytes TinyDigiBooster() {
+namespace {
+
+// DIGI Booster 1.6 with one pattern (unpacked: 64 rows of an empty 4-byte
+// event a channel) and no samples.
+ModuleBytes DigiBooster(int channels, const std::vector<unsigned char>& orders) {
   ModuleBytes digi;
   PutText(digi, "DIGI Booster module", 20);
   PutText(digi, "V1.6", 4);
   Put8(digi, 0x16);  // version
-  Put8(digi, 4);     // channels
-  Put8(digi, 0);     // patterns not packed
+  Put8(digi, channels);
+  Put8(digi, 0);  // patterns not packed
   PutZeros(digi, 19);
-  Put8(digi, 0);  // last pattern
-  Put8(digi, 0);  // last order
-  PutZeros(digi, 128);  // orders
+  Put8(digi, 0);                                        // last pattern
+  Put8(digi, static_cast<int>(orders.size()) - 1);      // last order
+  for (int order = 0; order < 128; ++order) Put8(digi, order < static_cast<int>(orders.size()) ? orders[order] : 0);
   // 31 samples: lengths, loop starts, loop lengths (big-endian), volumes,
   // finetunes; then the song's name and 31 sample names. All empty.
   PutZeros(digi, 31 * 4 * 3 + 31 + 31 + 32 + 31 * 30);
-  PutZeros(digi, 64 * 4 * 4);  // pattern 0: 64 rows of 4 empty events
+  PutZeros(digi, static_cast<std::size_t>(64 * channels * 4));
   return digi;
 }
+
+}  // namespace
+
+ModuleBytes TinyDigiBooster() { return DigiBooster(4, {0}); }
+
+ModuleBytes DigiBoosterMixedForever() { return DigiBooster(0, {1, 0}); }

@@ -16,3 +16,10 @@ ModuleBytes TinyXm(int tempo, int bpm, const std::string& tracker = "FastTracker
 // Modules of other formats that libxmp loads and plays.
 ModuleBytes TinyS3m();          // Scream Tracker 3: 2 channels, one pattern
 ModuleBytes TinyDigiBooster();  // DIGI Booster 1.6: 4 channels, one pattern
+
+// A DIGI Booster module that libxmp 4.5 loads and then mixes forever: no
+// channels, and two orders, the first naming a pattern that is not there.
+// Every tick libxmp renders of it is empty and reports BPM 0, so
+// xmp_play_buffer, which asks for ticks until its buffer is full, never
+// returns. Found by fuzzing.
+ModuleBytes DigiBoosterMixedForever();
