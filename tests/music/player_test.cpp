@@ -1,7 +1,7 @@
 // The module player kit on its own: which callbacks it keeps, how a load
 // uses its one file handle, what play and free need, and the two outputs:
-// offline in step with presented frames, live in SDL's audio thread (with
-// SDL's disk driver standing in for a sound card).
+// offline in step with presented frames, live through SDL's audio thread
+// (with SDL's disk driver standing in for a sound card).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -322,8 +322,9 @@ std::vector<std::int16_t> ReadSamples(const std::string& path) {
   return samples;
 }
 
-// Live, the song plays by itself in SDL's audio thread from PlayerPlaySong
-// until PlayerFreeSong, which returns only once that thread let go of it.
+// Live, the song plays by itself, mixed in the kit's thread and sent out
+// through SDL's audio thread, from PlayerPlaySong until PlayerFreeSong,
+// which returns only once the mixing thread let go of it.
 TEST(PlayerLive, MixesTheSongInSdlsAudioThreadUntilFreed) {
   const std::string path = ::testing::TempDir() + "velkarion_player_live.raw";
   std::remove(path.c_str());
