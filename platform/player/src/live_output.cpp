@@ -26,8 +26,8 @@ namespace {
 // About 23 ms at 44.1 kHz: short enough to start promptly.
 constexpr Uint16 kDeviceFrames = 1024;
 // The ring holds about 93 ms at 44.1 kHz, filled in pieces of about 12 ms:
-// slack for the mixing thread, which runs at ordinary priority beside a
-// main thread that renders without pause.
+// slack for the mixing thread beside a main thread that renders without
+// pause.
 constexpr std::int64_t kRingFrames = 4096;
 constexpr int kMixFrames = 512;
 // How long the mixing thread sleeps when the ring has no room for a piece.
@@ -84,6 +84,9 @@ struct Mixer {
 };
 
 void RunMixer(std::shared_ptr<Mixer> mixer) {
+  // Ahead of the frames the main thread renders, as SDL puts its own audio
+  // thread; where the system refuses, the ring's slack has to do.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
   while (!mixer->stop.load()) {
     if (mixer->ring->Room() < kMixFrames)
       std::this_thread::sleep_for(kRingFullPause);
