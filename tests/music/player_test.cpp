@@ -1,10 +1,11 @@
 // The module player kit on its own: which callbacks it keeps, how a load
 // uses its one file handle, what play and free need, and the two outputs:
-// offline in step with presented frames, live in SDL's audio thread (with
-// SDL's disk driver standing in for a sound card).
+// offline in step with presented frames, live through SDL's audio thread
+// (with SDL's disk driver standing in for a sound card).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,11 @@
 #include <platform/backend.h>
 #include <player_offline.h>
 
+#include <xmp.h>
+
 #include "music.h"
 #include "recorded_music.h"
+#include "tiny_modules.h"
 
 namespace {
 
@@ -80,6 +84,29 @@ void* NoHandle(const char*) {
   return nullptr;
 }
 
+// A module held by the test, read through the module source's own read,
+// seek and tell with handles over it.
+ModuleBytes heldModule;
+void* HeldOpen(const char*) {
+  ++handles.opens;
+  return new MemoryFile{static_cast<std::int32_t>(heldModule.size()), 0, heldModule.data()};
+}
+void HeldClose(void* handle) {
+  ++handles.closes;
+  delete static_cast<MemoryFile*>(handle);
+}
+void InstallHeldModule(const ModuleBytes& module) {
+  heldModule = module;
+  PlayerInstallFileCallbacks(HeldOpen, HeldClose, MemoryFileRead, MemoryFileSeek, MemoryFileTell);
+}
+
+bool LibxmpLoads(const ModuleBytes& module) {
+  xmp_context context = xmp_create_context();
+  const bool loaded = xmp_load_module_from_memory(context, module.data(), static_cast<long>(module.size())) == 0;
+  xmp_free_context(context);
+  return loaded;
+}
+
 void InstallModuleSource() {
   PlayerInstallFileCallbacks(CountingOpen, CountingClose, MemoryFileRead, MemoryFileSeek, MemoryFileTell);
 }
@@ -124,6 +151,61 @@ TEST_F(PlayerTest, ClosesItsHandleOnceWhenTheDataIsNoSong) {
   EXPECT_EQ(PlayerLoadSong(nullptr, nullptr), nullptr);
   EXPECT_EQ(handles.opens, 1);
   EXPECT_EQ(handles.closes, 1);
+}
+
+ModuleBytes OfFormat(ModuleBytes xm, int version) {
+  xm[58] = static_cast<unsigned char>(version & 0xFF);
+  xm[59] = static_cast<unsigned char>(version >> 8);
+  return xm;
+}
+
+// What fuzzing found: libxmp loads it, then reads far outside its buffers
+// while it plays. Format 0x4445; a header of 50 bytes, so the pattern
+// header starts inside the order table, with a length of 0 and 256 rows;
+// the file ends in its packed size.
+ModuleBytes FuzzerFoundXm() {
+  ModuleBytes xm = OfFormat(TinyXm(6, 125), 0x4445);
+  xm[60] = 50;
+  xm[61] = 0;
+  xm[116] = 1;
+  xm[118] = 0x15;
+  xm.resize(119);
+  return xm;
+}
+
+// libxmp would play modules of many formats, some of them forever without
+// a sample, and XMs that promise more than they hold, reading past its own
+// buffers; the kit takes whole XM songs only. Anything else fails as bytes
+// that are no song do: nothing loaded, the one handle closed.
+TEST_F(PlayerTest, LoadsXmSongsOnly) {
+  const struct {
+    const char* name;
+    ModuleBytes module;
+    bool libxmpLoads;
+    bool xmSong;
+  } cases[] = {
+      {"XM", TinyXm(6, 125), true, true},
+      {"Scream Tracker 3", TinyS3m(), true, false},
+      {"DIGI Booster", TinyDigiBooster(), true, false},
+      {"DIGI Booster that libxmp mixes forever", DigiBoosterMixedForever(), true, false},
+      {"XM with BPM 0", TinyXm(6, 0), false, false},
+      {"XM with BPM 0 by MED2XM, read as BPM 20", TinyXm(6, 0, "MED2XM"), true, false},
+      {"XM in the older layout of format 0x0103", OfFormat(TinyXm(6, 125), 0x0103), true, false},
+      {"XM of a format FT2 never wrote, cut off in its order table", FuzzerFoundXm(), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(LibxmpLoads(c.module), c.libxmpLoads) << "the case is what it says";
+    InstallHeldModule(c.module);
+    handles = {};
+    PlayerSong* song = PlayerLoadSong(nullptr, nullptr);
+    EXPECT_EQ(song != nullptr, c.xmSong);
+    EXPECT_EQ(handles.opens, 1);
+    EXPECT_EQ(handles.closes, 1);
+    if (song) {
+      EXPECT_TRUE(PlayerFreeSong(song));
+    }
+  }
 }
 
 TEST_F(PlayerTest, LoadsNothingWhenTheOpenCallbackGivesNoHandle) {
@@ -242,8 +324,9 @@ std::vector<std::int16_t> ReadSamples(const std::string& path) {
   return samples;
 }
 
-// Live, the song plays by itself in SDL's audio thread from PlayerPlaySong
-// until PlayerFreeSong, which returns only once that thread let go of it.
+// Live, the song plays by itself, mixed in the kit's thread and sent out
+// through SDL's audio thread, from PlayerPlaySong until PlayerFreeSong,
+// which returns only once the mixing thread let go of it.
 TEST(PlayerLive, MixesTheSongInSdlsAudioThreadUntilFreed) {
   const std::string path = ::testing::TempDir() + "velkarion_player_live.raw";
   std::remove(path.c_str());

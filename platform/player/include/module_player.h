@@ -14,9 +14,9 @@
 // PlayerLoadSong, which closes it before it returns.
 //
 // Threads: every call comes from the main thread. The output mixes the
-// playing song in its own thread (live: SDL2's audio thread; offline: no
-// thread, the song is rendered in step with presented frames, see
-// player_offline.h). The callbacks are called only from PlayerLoadSong.
+// playing song in its own thread (live: a thread of the kit's that feeds
+// SDL2's audio thread; offline: no thread, the song is rendered in step
+// with presented frames, see player_offline.h). The callbacks are called only from PlayerLoadSong.
 #pragma once
 
 #include <cstddef>
@@ -46,16 +46,20 @@ bool PlayerInitOutput(int mixRate, int flags);
 // from it and closes the handle once, whether the load worked or not.
 // Samples always come from the module itself: the kit takes no sample-load
 // callback, so the second argument is nullptr. Null when the callbacks are
-// not installed, the open callback gives none, or the data is not a song.
+// not installed, the open callback gives none, or the data is not an XM
+// song (a module of any other format included).
 PlayerSong* PlayerLoadSong(const char* name, std::nullptr_t sampleLoad);
 
 // Starts the song on the open output, in place of any song playing. It
 // plays without end: after its last order it goes on from its restart
-// position. False when there is no song or no open output.
+// position; a stretch the song cannot render plays as silence. False when
+// there is no song or no open output.
 bool PlayerPlaySong(PlayerSong* song);
 
 // Stops the song if it plays, waits until the mixing thread has let go of
-// it, and releases it. False for no song.
+// it, and releases it. The wait is bounded (about a second): a song whose
+// mixing thread is stuck in it stays with that thread, unreleased, and the
+// result is false, as it is for no song.
 bool PlayerFreeSong(PlayerSong* song);
 
 // Stops any playing song and closes the output; harmless when the output

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "module_player.h"
+#include "xm_check.h"
 
 namespace {
 
@@ -54,7 +55,11 @@ int LoadThroughFileCallbacks(xmp_context context, const char* name) {
   // No close function for libxmp: we close the handle ourselves, exactly
   // once, whatever the load gave.
   const xmp_callbacks bridge = {ReadItems, Seek, Tell, nullptr};
-  const int result = xmp_load_module_from_callbacks(context, handle, bridge);
+  // The kit plays whole XM songs and nothing else (xm_check.h); libxmp
+  // tries its XM loader first, so such a song is loaded as XM.
+  const player::OpenFile file = {handle, installed.read, installed.seek, installed.tell};
+  const int result =
+      IsWholeXmSong(file) ? xmp_load_module_from_callbacks(context, handle, bridge) : -XMP_ERROR_FORMAT;
   installed.close(handle);
   return result;
 }

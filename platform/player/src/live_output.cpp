@@ -1,10 +1,20 @@
-// The live output: an SDL2 audio device whose callback thread mixes the
-// playing song. SDL runs that thread at high priority, so the mix keeps up
-// while the main thread renders without pause.
+// The live output: an SDL2 audio device fed from a ring of mixed samples.
+// A mixing thread of ours renders the playing song into the ring; SDL's
+// audio thread only copies out of it, silence when it runs dry. So SDL's
+// thread never waits on the song, and pausing or closing the device, which
+// wait for SDL's thread, always complete. Stopping a song waits for our
+// mixing thread only so long: one that does not let go in that time is
+// left to it with its song, so that Shutdown always gets through.
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "output.h"
 #include "song.h"
@@ -13,9 +23,78 @@ namespace player {
 
 namespace {
 
-// About 23 ms at 44.1 kHz: short enough to start promptly, long enough not
-// to starve when a frame takes a while.
-constexpr Uint16 kBufferFrames = 1024;
+// About 23 ms at 44.1 kHz: short enough to start promptly.
+constexpr Uint16 kDeviceFrames = 1024;
+// The ring holds about 93 ms at 44.1 kHz, filled in pieces of about 12 ms:
+// slack for the mixing thread beside a main thread that renders without
+// pause.
+constexpr std::int64_t kRingFrames = 4096;
+constexpr int kMixFrames = 512;
+// How long the mixing thread sleeps when the ring has no room for a piece.
+constexpr auto kRingFullPause = std::chrono::milliseconds(4);
+// Mixing a piece takes well under a millisecond; a thread that has not
+// stopped after this is stuck for good.
+constexpr auto kStopDeadline = std::chrono::seconds(1);
+
+// Stereo frames of interleaved 16-bit samples between one writer (the
+// mixing thread) and one reader (SDL's audio thread), without a lock: each
+// side moves only its own count, which only grows.
+class SampleRing {
+ public:
+  std::int64_t Room() const { return kRingFrames - (written_.load() - read_.load(std::memory_order_acquire)); }
+
+  // Mixes `frames` (at most Room()) of the song into the ring.
+  void WriteMix(PlayerSong* song, int frames) {
+    const std::int64_t at = written_.load(std::memory_order_relaxed);
+    const int start = static_cast<int>(at % kRingFrames);
+    const int first = std::min(frames, static_cast<int>(kRingFrames) - start);
+    MixSong(song, samples_ + start * 2, first);
+    if (first < frames) MixSong(song, samples_, frames - first);
+    written_.store(at + frames, std::memory_order_release);
+  }
+
+  // Fills `frames` from the ring, as far as it holds them, then silence.
+  void Read(std::int16_t* out, int frames) {
+    const std::int64_t at = read_.load(std::memory_order_relaxed);
+    const int available = static_cast<int>(std::min<std::int64_t>(
+        frames, written_.load(std::memory_order_acquire) - at));
+    for (int done = 0; done < available;) {
+      const int start = static_cast<int>((at + done) % kRingFrames);
+      const int piece = std::min(available - done, static_cast<int>(kRingFrames) - start);
+      std::memcpy(out + done * 2, samples_ + start * 2, static_cast<std::size_t>(piece) * 4);
+      done += piece;
+    }
+    std::memset(out + available * 2, 0, static_cast<std::size_t>(frames - available) * 4);
+    read_.store(at + available, std::memory_order_release);
+  }
+
+ private:
+  std::int16_t samples_[kRingFrames * 2] = {};
+  std::atomic<std::int64_t> written_{0};
+  std::atomic<std::int64_t> read_{0};
+};
+
+// One song's mixing thread. What it touches is shared with it, so that a
+// thread left behind never reaches freed memory.
+struct Mixer {
+  std::shared_ptr<SampleRing> ring;
+  PlayerSong* song;
+  std::atomic<bool> stop{false};
+  std::promise<void> ended;
+};
+
+void RunMixer(std::shared_ptr<Mixer> mixer) {
+  // Ahead of the frames the main thread renders, as SDL puts its own audio
+  // thread; where the system refuses, the ring's slack has to do.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+  while (!mixer->stop.load()) {
+    if (mixer->ring->Room() < kMixFrames)
+      std::this_thread::sleep_for(kRingFullPause);
+    else
+      mixer->ring->WriteMix(mixer->song, kMixFrames);
+  }
+  mixer->ended.set_value();
+}
 
 class LiveOutput final : public Output {
  public:
@@ -28,9 +107,9 @@ class LiveOutput final : public Output {
     wanted.freq = mixRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = kBufferFrames;
+    wanted.samples = kDeviceFrames;
     wanted.callback = FillAudio;
-    wanted.userdata = output.get();
+    wanted.userdata = output->ring_.get();
     // No changes allowed: SDL converts to whatever the device really does.
     output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (output->device_ == 0) {
@@ -41,40 +120,41 @@ class LiveOutput final : public Output {
   }
 
   ~LiveOutput() override {
-    if (device_ == 0) return;
+    Stop();
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
+  // Samples of a song played before may still be in the ring; they are
+  // ours, not the song's, and play out first.
   void Play(PlayerSong* song) override {
-    SDL_LockAudioDevice(device_);
-    mixing_ = song;
-    SDL_UnlockAudioDevice(device_);
+    Stop();
+    mixer_ = std::make_shared<Mixer>();
+    mixer_->ring = ring_;
+    mixer_->song = song;
+    std::thread(RunMixer, mixer_).detach();
     SDL_PauseAudioDevice(device_, 0);
   }
 
-  // The callback runs under the device lock, so once we hold it the
-  // callback has finished and the next one finds no song.
-  void Stop() override {
+  bool Stop() override {
     SDL_PauseAudioDevice(device_, 1);
-    SDL_LockAudioDevice(device_);
-    mixing_ = nullptr;
-    SDL_UnlockAudioDevice(device_);
+    if (!mixer_) return true;
+    mixer_->stop.store(true);
+    const bool ended = mixer_->ended.get_future().wait_for(kStopDeadline) == std::future_status::ready;
+    mixer_.reset();
+    return ended;
   }
 
  private:
   LiveOutput() = default;
 
-  static void FillAudio(void* self, Uint8* stream, int bytes) {
-    PlayerSong* song = static_cast<LiveOutput*>(self)->mixing_;
-    if (song)
-      MixSong(song, reinterpret_cast<std::int16_t*>(stream), bytes / 4);
-    else
-      std::memset(stream, 0, static_cast<std::size_t>(bytes));
+  static void FillAudio(void* ring, Uint8* stream, int bytes) {
+    static_cast<SampleRing*>(ring)->Read(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
   }
 
   SDL_AudioDeviceID device_ = 0;
-  PlayerSong* mixing_ = nullptr;  // guarded by the device lock
+  std::shared_ptr<SampleRing> ring_ = std::make_shared<SampleRing>();
+  std::shared_ptr<Mixer> mixer_;  // while a song plays
 };
 
 }  // namespace

@@ -54,7 +54,10 @@ class OfflineOutput final : public Output {
     mixing_ = song;
     songPlayed = true;
   }
-  void Stop() override { mixing_ = nullptr; }
+  bool Stop() override {
+    mixing_ = nullptr;
+    return true;
+  }
 
   // Audio is due for the clock time since the output opened; counting from
   // there, not frame by frame, lets no rounding accumulate. An audio frame

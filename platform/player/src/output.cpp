@@ -42,10 +42,10 @@ void StartPlaying(PlayerSong* song) {
   playing = song;
 }
 
-void StopPlaying(PlayerSong* song) {
-  if (!output || playing != song) return;
-  output->Stop();
+bool StopPlaying(PlayerSong* song) {
+  if (!output || playing != song) return true;
   playing = nullptr;
+  return output->Stop();
 }
 
 }  // namespace player

@@ -11,13 +11,14 @@ struct PlayerSong;
 namespace player {
 
 // One open output. `Play` makes it mix `song` from now on, in place of any
-// other; after `Stop` returns, it no longer touches the song it played.
-// Destroying it closes it.
+// other. `Stop` ends the mixing: true once the output no longer touches the
+// song it played, false when its mixing thread would not let go in time and
+// keeps the song for good. Destroying it closes it, in any case.
 class Output {
  public:
   virtual ~Output() = default;
   virtual void Play(PlayerSong* song) = 0;
-  virtual void Stop() = 0;
+  virtual bool Stop() = 0;
 };
 
 // An output opened at `mixRate`, or null when it cannot open.
@@ -34,7 +35,8 @@ int OutputRate();
 
 // Hands a started song to the open output.
 void StartPlaying(PlayerSong* song);
-// Takes the song off the output if it is the one playing.
-void StopPlaying(PlayerSong* song);
+// Takes the song off the output if it is the one playing: false when the
+// output's mixing thread keeps it, and it must then never be released.
+bool StopPlaying(PlayerSong* song);
 
 }  // namespace player
