@@ -5,7 +5,9 @@
 # - headless Chromium opens the page from disk: with sound allowed the
 #   intro runs; with sound held back the start prompt shows, a key starts
 #   the intro and Escape ends it.
-# Installs what is missing first (as root, or through sudo).
+# Installs what is missing first (as root, or through sudo). The native
+# capture's progress goes to build-web/test/native/capture.log, the browser's
+# screenshots to build-web/test/browser/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +31,7 @@ failed=0
 for frame in "${frames[@]}"; do
   from=$(awk -v n="$frame" 'BEGIN { printf "%.9f", n / 60 }')
   rm -rf "$work/native/frames"
-  "$capture" --frames "$work/native/frames" --from "$from" --seconds 0.016 >/dev/null
+  "$capture" --frames "$work/native/frames" --from "$from" --seconds 0.016 2>>"$work/native/capture.log"
   name=$(printf 'frame-%06d' "$frame")
   ffmpeg -loglevel error -y -i "$work/native/frames/$name.png" -f rawvideo -pix_fmt bgr24 "$work/native/$name.bgr"
   if cmp -s "$work/native/$name.bgr" "$work/web/$name.bgr"; then
@@ -40,7 +42,7 @@ for frame in "${frames[@]}"; do
   fi
 done
 
-"$capture" --wav "$work/native/music.wav" --seconds "$music_seconds" >/dev/null
+"$capture" --wav "$work/native/music.wav" --seconds "$music_seconds" 2>>"$work/native/capture.log"
 # The WAV's samples follow its 44-byte header.
 tail -c +45 "$work/native/music.wav" >"$work/native/music.s16"
 if cmp -s "$work/native/music.s16" "$work/web/music.s16"; then

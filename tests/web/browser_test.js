@@ -15,7 +15,9 @@ const [pagePath, shotDir] = process.argv.slice(2);
 const pageUrl = 'file://' + path.resolve(pagePath);
 const WIDTH = 640, HEIGHT = 480;
 
+let currentBrowser = null;
 function fail(message) {
+  if (currentBrowser) console.error(currentBrowser.log());
   console.error('browser test: ' + message);
   process.exit(1);
 }
@@ -38,6 +40,10 @@ async function openBrowser(autoplayPolicy) {
     while ((end = received.indexOf('\0')) >= 0) {
       const message = JSON.parse(received.slice(0, end));
       received = received.slice(end + 1);
+      if (message.method === 'Runtime.consoleAPICalled')
+        log += 'console: ' + message.params.args.map(arg => arg.value ?? arg.description).join(' ') + '\n';
+      else if (message.method === 'Runtime.exceptionThrown')
+        log += 'exception: ' + JSON.stringify(message.params.exceptionDetails) + '\n';
       const waiting = pending.get(message.id);
       if (!waiting) continue;
       pending.delete(message.id);
@@ -61,7 +67,11 @@ async function openBrowser(autoplayPolicy) {
   if (!target) fail('the page did not open\n' + log);
   const { sessionId } = await send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
+  await page('Runtime.enable');
+  // The viewport the size of the picture, so the canvas shows it 1:1.
+  await page('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
   return {
+    log: () => log,
     page,
     async evaluate(expression) {
       const { result } = await page('Runtime.evaluate', { expression, returnByValue: true });
@@ -158,24 +168,29 @@ function expectIntro(shot, what) {
   if (logo < 200) fail(what + ': the logo is not lit');
 }
 
+// Waits below are generous: the page compiles its WebAssembly first, which
+// can take a while on a busy machine.
 async function soundAllowed() {
-  const browser = await openBrowser('no-user-gesture-required');
-  await sleep(4000);
-  expectIntro(await browser.screenshot('intro.png'), 'sound allowed, 4 s in');
+  const browser = currentBrowser = await openBrowser('no-user-gesture-required');
+  const canvasShown = "getComputedStyle(document.getElementById('screen')).display !== 'none'";
+  for (let waited = 0; waited < 15000 && !await browser.evaluate(canvasShown); waited += 250) await sleep(250);
+  await sleep(3000);
+  expectIntro(await browser.screenshot('intro.png'), 'sound allowed, 3 s in');
   if (await browser.evaluate("document.getElementById('prompt').classList.contains('shown')"))
     fail('the start prompt showed although sound was allowed');
   await browser.close();
 }
 
 async function soundAfterGesture() {
-  const browser = await openBrowser('document-user-activation-required');
-  await sleep(1500);
+  const browser = currentBrowser = await openBrowser('document-user-activation-required');
+  const promptShown = "document.getElementById('prompt').classList.contains('shown')";
+  for (let waited = 0; waited < 15000 && !await browser.evaluate(promptShown); waited += 250) await sleep(250);
   const prompt = await browser.screenshot('prompt.png');
   const all = prompt.width * prompt.height;
   const black = count(prompt, isBlack);
   console.log(`sound held back: black ${(100 * black / all).toFixed(1)}%, ` +
-              `prompt shown ${await browser.evaluate("document.getElementById('prompt').classList.contains('shown')")}`);
-  if (!await browser.evaluate("document.getElementById('prompt').classList.contains('shown')"))
+              `prompt shown ${await browser.evaluate(promptShown)}`);
+  if (!await browser.evaluate(promptShown))
     fail('no start prompt while sound was held back');
   if (black < all * 0.9 || black === all) fail('the prompt is not text on black');
 
