@@ -31,5 +31,9 @@ velkarion_host_tool(png_to_r5g6b5 star/png_to_r5g6b5)
 velkarion_host_tool(logo_layout logo/logo_layout)
 
 # WebAssembly SIMD for the rasteriser's kernels and whatever else
-# vectorises.
-add_compile_options(-msimd128)
+# vectorises; conversions of floats to integers in one instruction, without
+# the range checks the first WebAssembly needed; memory.fill and
+# memory.copy for clearing and copying buffers. Every browser with SIMD has
+# the other two.
+add_compile_options(-msimd128 -mnontrapping-fptoint -mbulk-memory)
+add_link_options(-mnontrapping-fptoint -mbulk-memory)
