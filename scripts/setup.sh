@@ -2,7 +2,8 @@
 # Shared set-up of run.sh and test.sh: installs the Debian packages that are
 # missing, then configures and builds a Release build in build/.
 # With --for-tests it also installs what only the tests use (ffmpeg, to
-# check velkarion-capture's videos), so the intro alone stays lean.
+# check velkarion-capture's videos; libopenmpt, a second player for the
+# song), so the intro alone stays lean.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,7 +14,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-apps libx11-dev
 )
 if [ "${1:-}" = --for-tests ]; then
-  PACKAGES+=(ffmpeg)
+  PACKAGES+=(ffmpeg libopenmpt-dev)
 fi
 
 "$(dirname "$0")"/install-packages.sh "${PACKAGES[@]}"

@@ -52,16 +52,16 @@ TEST_F(MusicTest, AfterTheLastOrderPlaysOnFromOrderOne) {
   OpenMusic();
   ASSERT_NE(AppState.song, nullptr);
   PlayMusic();
-  // Each order as it starts; the song lasts about 146 seconds.
+  // Each order as it starts; the song lasts about 131 seconds.
   std::vector<int> orders;
-  for (int step = 0; step < 2 * 160; ++step) {
+  for (int step = 0; step < 2 * 150; ++step) {
     offline::RenderMusicSeconds(0.5);
     const int order = offline::PlayingPosition().order;
     if (orders.empty() || orders.back() != order) orders.push_back(order);
   }
-  const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1, 2};
+  const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2};
   ASSERT_GE(orders.size(), expected.size());
-  EXPECT_EQ(std::vector<int>(orders.begin(), orders.begin() + 16), expected);
+  EXPECT_EQ(std::vector<int>(orders.begin(), orders.begin() + 12), expected);
   CloseMusic();
 }
 

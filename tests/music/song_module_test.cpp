@@ -1,129 +1,223 @@
-// The embedded soundtrack has the shape the intro was made for, read by a
-// small XM reader of our own (so the check does not trust the player).
+// The embedded soundtrack has the shape the intro was made for, and none of
+// the faults a listener once found in it, read by a small XM reader of our
+// own (so the check does not trust the composer or the player).
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-#include <stdexcept>
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numeric>
+#include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "assets.h"
+#include "xm_file.h"
 
 namespace {
 
-// Little-endian fields at offsets, refusing to read outside the module.
-class Bytes {
- public:
-  Bytes(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint32_t U8(std::size_t at) const {
-    Check(at, 1);
-    return data_[at];
-  }
-  std::uint32_t U16(std::size_t at) const { return U8(at) | U8(at + 1) << 8; }
-  std::uint32_t U32(std::size_t at) const { return U16(at) | U16(at + 2) << 16; }
-  std::string Text(std::size_t at, std::size_t length) const {
-    Check(at, length);
-    return std::string(reinterpret_cast<const char*>(data_ + at), length);
-  }
-  std::size_t Size() const { return size_; }
+constexpr int kRowsPerBar = 16;
 
- private:
-  void Check(std::size_t at, std::size_t length) const {
-    if (at + length > size_) throw std::out_of_range("read past the end of the module");
-  }
-  const unsigned char* data_;
-  std::size_t size_;
-};
-
-struct XmShape {
-  std::string signature;
-  std::uint32_t marker, version, headerSize, songLength, restart, channels, patterns, instruments, flags, tempo,
-      bpm;
-  std::vector<std::uint32_t> orders;
-  std::vector<std::uint32_t> patternRows;
-  int instrumentsWithOneSample = 0;
-  int emptySamples = 0;
-  int instrumentsWithoutSample = 0;
-  int sixteenBitSamples = 0;
-  std::size_t end = 0;  // where the last instrument's data ends
-};
-
-XmShape ReadShape(const Bytes& xm) {
-  XmShape shape;
-  shape.signature = xm.Text(0, 17);
-  shape.marker = xm.U8(37);
-  shape.version = xm.U16(58);
-  shape.headerSize = xm.U32(60);
-  shape.songLength = xm.U16(64);
-  shape.restart = xm.U16(66);
-  shape.channels = xm.U16(68);
-  shape.patterns = xm.U16(70);
-  shape.instruments = xm.U16(72);
-  shape.flags = xm.U16(74);
-  shape.tempo = xm.U16(76);
-  shape.bpm = xm.U16(78);
-  for (std::uint32_t i = 0; i < shape.songLength; ++i) shape.orders.push_back(xm.U8(80 + i));
-
-  std::size_t at = 60 + shape.headerSize;
-  for (std::uint32_t p = 0; p < shape.patterns; ++p) {
-    shape.patternRows.push_back(xm.U16(at + 5));
-    at += xm.U32(at) + xm.U16(at + 7);
-  }
-  for (std::uint32_t i = 0; i < shape.instruments; ++i) {
-    const std::uint32_t samples = xm.U16(at + 27);
-    const std::size_t sampleHeaders = at + xm.U32(at);
-    if (samples == 0) {
-      ++shape.instrumentsWithoutSample;
-      at = sampleHeaders;
-      continue;
-    }
-    shape.instrumentsWithOneSample += samples == 1;
-    std::size_t data = sampleHeaders + samples * xm.U32(at + 29);
-    for (std::uint32_t s = 0; s < samples; ++s) {
-      const std::size_t header = sampleHeaders + s * xm.U32(at + 29);
-      const std::uint32_t length = xm.U32(header);
-      shape.emptySamples += length == 0;
-      shape.sixteenBitSamples += (xm.U8(header + 14) & 0x10) != 0;
-      data += length;
-    }
-    at = data;
-  }
-  shape.end = at;
-  return shape;
-}
+xm::Module Song() { return xm::Read(SongModule, SongModuleSize); }
 
 TEST(SongModule, HasTheShapeOfTheIntrosSoundtrack) {
-  const XmShape shape = ReadShape(Bytes(SongModule, SongModuleSize));
-  EXPECT_EQ(shape.signature, "Extended Module: ");
-  EXPECT_EQ(shape.marker, 0x1Au);
-  EXPECT_EQ(shape.version, 0x0104u);
-  EXPECT_EQ(shape.headerSize, 276u);
-  EXPECT_EQ(shape.songLength, 14u);
-  EXPECT_EQ(shape.restart, 1u);
-  EXPECT_EQ(shape.channels, 6u);
-  EXPECT_EQ(shape.patterns, 14u);
-  EXPECT_EQ(shape.instruments, 24u);
-  EXPECT_EQ(shape.flags & 1, 1u) << "linear frequency table";
-  EXPECT_EQ(shape.tempo, 6u);
-  EXPECT_EQ(shape.bpm, 125u);
+  const xm::Module song = Song();
+  EXPECT_EQ(song.signature, "Extended Module: ");
+  EXPECT_EQ(song.marker, 0x1A);
+  EXPECT_EQ(song.version, 0x0104);
+  EXPECT_EQ(song.headerSize, 276);
+  EXPECT_EQ(song.restart, 1);
+  EXPECT_EQ(song.channels, 8);
+  EXPECT_EQ(song.flags & 1, 1) << "linear frequency table";
+  EXPECT_EQ(song.tempo, 6);
+  EXPECT_EQ(song.bpm, 125);
 
-  const std::vector<std::uint32_t> inOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-  EXPECT_EQ(shape.orders, inOrder);
-  const std::vector<std::uint32_t> rows = {64, 64, 64, 64, 64, 64, 64, 64, 128, 128, 128, 128, 128, 64};
-  EXPECT_EQ(shape.patternRows, rows);
+  const std::vector<int> inOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  EXPECT_EQ(song.orders, inOrder);
+  std::vector<int> rows;
+  for (const xm::Pattern& pattern : song.patterns) rows.push_back(pattern.rows);
+  const std::vector<int> expectedRows = {64, 128, 64, 128, 128, 128, 128, 64, 128, 128};
+  EXPECT_EQ(rows, expectedRows);
 
-  EXPECT_EQ(shape.instrumentsWithOneSample, 17);
-  EXPECT_EQ(shape.emptySamples, 3);
-  EXPECT_EQ(shape.instrumentsWithoutSample, 7);
-  EXPECT_EQ(shape.sixteenBitSamples, 0);
+  ASSERT_EQ(song.instruments.size(), 24u);
+  int withSample = 0, emptySamples = 0, withoutSample = 0, sixteenBit = 0;
+  for (const xm::Instrument& instrument : song.instruments) {
+    withoutSample += instrument.samples.empty();
+    withSample += instrument.samples.size() == 1;
+    for (const xm::Sample& sample : instrument.samples) {
+      emptySamples += sample.data.empty();
+      sixteenBit += sample.sixteenBit;
+    }
+  }
+  EXPECT_EQ(withSample, 18);
+  EXPECT_EQ(emptySamples, 3);
+  EXPECT_EQ(withoutSample, 6);
+  EXPECT_EQ(sixteenBit, 0);
 }
 
-TEST(SongModule, IsAboutThirtyTwoKilobytesWithNothingAfterTheLastInstrument) {
-  const XmShape shape = ReadShape(Bytes(SongModule, SongModuleSize));
-  EXPECT_EQ(shape.end, SongModuleSize);
-  EXPECT_GT(SongModuleSize, 30u * 1024);
-  EXPECT_LT(SongModuleSize, 34u * 1024);
+TEST(SongModule, FitsInSixtyFourKilobytesWithNothingAfterTheLastInstrument) {
+  const xm::Module song = Song();
+  EXPECT_EQ(song.end, SongModuleSize);
+  EXPECT_LE(SongModuleSize, 64u * 1024);
+}
+
+// Two orders alike on every channel (or all but one) are a repeat the
+// listener hears as the song marking time. Shorter orders are compared
+// with every bar-aligned stretch of the longer ones.
+TEST(SongModule, NoTwoOrdersAreAlikeOnMoreThanAllButTwoChannels) {
+  const xm::Module song = Song();
+  for (std::size_t a = 0; a < song.orders.size(); ++a)
+    for (std::size_t b = 0; b < song.orders.size(); ++b) {
+      if (a == b) continue;
+      const xm::Pattern& shorter = song.patterns[song.orders[a]];
+      const xm::Pattern& longer = song.patterns[song.orders[b]];
+      if (shorter.rows > longer.rows || (shorter.rows == longer.rows && a > b)) continue;
+      for (int offset = 0; offset + shorter.rows <= longer.rows; offset += kRowsPerBar) {
+        int alike = 0;
+        for (int channel = 0; channel < song.channels; ++channel) {
+          bool same = true;
+          for (int row = 0; row < shorter.rows && same; ++row)
+            same = shorter.At(row, channel) == longer.At(offset + row, channel);
+          alike += same;
+        }
+        EXPECT_LE(alike, song.channels - 2)
+            << "order " << a << " is order " << b << " from row " << offset << " on " << alike << " channels";
+      }
+    }
+}
+
+// The DFT of a loop: bin k holds the partial of k cycles per loop.
+std::vector<double> LoopSpectrum(const xm::Sample& sample) {
+  const std::size_t n = sample.loopLength;
+  std::vector<double> magnitude(n / 2);
+  for (std::size_t k = 1; k < n / 2; ++k) {
+    std::complex<double> sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      sum += static_cast<double>(sample.data[sample.loopStart + i]) *
+             std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(k * i % n) / static_cast<double>(n));
+    magnitude[k] = std::abs(sum);
+  }
+  return magnitude;
+}
+
+// A looped sample is a tone when a few partials hold nearly all of its
+// energy, and noise otherwise. A tone's fundamental and every strong
+// partial up to its octave (the tones of a chord; a detuned twin) must sit
+// within 10 cents of the equal-tempered scale on A = 440 Hz; noise must
+// loop no faster than every half second, or it flutters.
+TEST(SongModule, TonesAreEqualTemperedAndNoiseLoopsLastHalfASecond) {
+  const xm::Module song = Song();
+  int tones = 0, noises = 0;
+  for (const xm::Instrument& instrument : song.instruments)
+    for (const xm::Sample& sample : instrument.samples) {
+      if (sample.loopLength == 0) continue;
+      const std::vector<double> magnitude = LoopSpectrum(sample);
+      std::vector<double> energy;
+      for (double m : magnitude) energy.push_back(m * m);
+      const double total = std::accumulate(energy.begin(), energy.end(), 0.0);
+      std::sort(energy.rbegin(), energy.rend());
+      const double strongest = std::accumulate(energy.begin(), energy.begin() + std::min<std::size_t>(32, energy.size()), 0.0);
+      if (strongest < 0.9 * total) {
+        ++noises;
+        EXPECT_GE(sample.loopLength / sample.C4Rate(), 0.5) << instrument.name << ": a noise loop this short flutters";
+        continue;
+      }
+      ++tones;
+      const double peak = *std::max_element(magnitude.begin(), magnitude.end());
+      std::size_t fundamental = 1;
+      while (magnitude[fundamental] < 0.25 * peak) ++fundamental;
+      for (std::size_t k = fundamental; k <= 2 * fundamental && k < magnitude.size(); ++k) {
+        if (magnitude[k] < 0.25 * peak) continue;
+        const double hertz = static_cast<double>(k) * sample.C4Rate() / static_cast<double>(sample.loopLength);
+        const double cents = 1200 * std::log2(hertz / 440.0);
+        EXPECT_LE(std::abs(cents - 100 * std::round(cents / 100)), 10.0)
+            << instrument.name << ": a partial at " << hertz << " Hz (" << k << " cycles a loop)";
+      }
+    }
+  EXPECT_GE(tones, 6);
+  EXPECT_GE(noises, 1);
+}
+
+// Where each named instrument is struck: the set of channels.
+std::set<int> ChannelsOf(const xm::Module& song, const std::string& name) {
+  const int number = song.InstrumentNamed(name);
+  std::set<int> channels;
+  for (const xm::Pattern& pattern : song.patterns)
+    for (int row = 0; row < pattern.rows; ++row)
+      for (int channel = 0; channel < pattern.channels; ++channel)
+        if (pattern.At(row, channel).instrument == number) channels.insert(channel);
+  return channels;
+}
+
+// Closed and open hats share one channel that nothing else uses, so the
+// next closed hat cuts an open one and no crash is cut by a hat; the open
+// hat and the crash are one-shots that die away by themselves.
+TEST(SongModule, HatsHaveAChannelOfTheirOwnAndCymbalsRingOut) {
+  const xm::Module song = Song();
+  const std::set<int> hats = ChannelsOf(song, "closed hat");
+  ASSERT_EQ(hats.size(), 1u);
+  EXPECT_EQ(ChannelsOf(song, "open hat"), hats);
+  for (const xm::Instrument& instrument : song.instruments) {
+    if (instrument.name == "closed hat" || instrument.name == "open hat") continue;
+    for (int channel : ChannelsOf(song, instrument.name))
+      EXPECT_FALSE(hats.contains(channel)) << instrument.name << " plays on the hats' channel";
+  }
+  for (const char* oneShot : {"open hat", "crash"}) {
+    const xm::Instrument& instrument = song.instruments[song.InstrumentNamed(oneShot) - 1];
+    ASSERT_EQ(instrument.samples.size(), 1u) << oneShot;
+    EXPECT_EQ(instrument.samples[0].loopType, 0) << oneShot;
+  }
+  const xm::Sample& crash = song.instruments[song.InstrumentNamed("crash") - 1].samples[0];
+  EXPECT_GE(crash.data.size() / crash.C4Rate(), 0.5);
+}
+
+// The lead glides into notes (3xx) and sings held ones with vibrato (4xy).
+TEST(SongModule, TheLeadGlidesAndHasVibrato) {
+  const xm::Module song = Song();
+  const std::set<int> lead = ChannelsOf(song, "lead");
+  ASSERT_EQ(lead.size(), 1u);
+  int glides = 0, vibratos = 0;
+  for (const xm::Pattern& pattern : song.patterns)
+    for (int row = 0; row < pattern.rows; ++row) {
+      const xm::Cell& cell = pattern.At(row, *lead.begin());
+      glides += cell.effect == 0x3 && cell.parameter != 0;
+      vibratos += cell.effect == 0x4 && cell.parameter != 0;
+    }
+  EXPECT_GE(glides, 10);
+  EXPECT_GE(vibratos, 50);
+}
+
+// The melodic voices (the lead's channel, and every channel the counter
+// voice plays on) never sound a semitone or a tone apart: a second between
+// two lines rubs, where a third or a sixth sings. Notes ring from their row
+// until a key off or the next note on their channel, across orders too.
+TEST(SongModule, TheMelodicVoicesNeverRubASecondApart) {
+  const xm::Module song = Song();
+  std::set<int> voices = ChannelsOf(song, "lead");
+  const std::set<int> counter = ChannelsOf(song, "counter");
+  voices.insert(counter.begin(), counter.end());
+  ASSERT_GE(voices.size(), 2u);
+  std::vector<int> sounding(static_cast<std::size_t>(song.channels), 0);
+  std::vector<std::string> rubs;
+  for (std::size_t order = 0; order < song.orders.size(); ++order) {
+    const xm::Pattern& pattern = song.patterns[song.orders[order]];
+    for (int row = 0; row < pattern.rows; ++row) {
+      for (int channel : voices) {
+        const int note = pattern.At(row, channel).note;
+        if (note == 97) sounding[channel] = 0;
+        else if (note != 0) sounding[channel] = note;
+      }
+      for (int a : voices)
+        for (int b : voices) {
+          const int interval = std::abs(sounding[a] - sounding[b]);
+          if (a < b && sounding[a] && sounding[b] && interval >= 1 && interval <= 2)
+            rubs.push_back("order " + std::to_string(order) + " row " + std::to_string(row) + " channels " +
+                           std::to_string(a) + "/" + std::to_string(b));
+        }
+    }
+  }
+  EXPECT_TRUE(rubs.empty()) << rubs.size() << " rows, the first " << (rubs.empty() ? "" : rubs.front());
 }
 
 }  // namespace

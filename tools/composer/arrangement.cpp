@@ -1,8 +1,11 @@
-// The soundtrack: A minor at 125 BPM, built on i-VI-III-VII (Am F C G).
-// The hook is a falling E-D-C in a 3+3+2 rhythm; the song grows from a
-// pad and bell intro through groove, hook, bridge and build into the
-// chorus, a second verse, a breakdown, the final chorus and a climax, and
-// a turnaround whose G leads back into the Am of order 1.
+// The soundtrack: A minor at 125 BPM, its last chorus a tone higher in
+// B minor. The hook leaps and lands off the beat (2+3+3+2+2+2 sixteenths)
+// and the counter melody answers it in the bars the lead leaves open. The
+// song grows from a pad and a bell-like hint of the hook through a verse
+// and a build into the chorus, a second verse with new chords, a second
+// chorus, a breakdown, a build that turns to B minor, the last chorus with
+// a harmony under the hook, and an outro that finds its way back to A minor
+// and the verse of order 1.
 #include "score.h"
 
 namespace composer {
@@ -12,118 +15,130 @@ namespace {
 // Drum bars.
 constexpr std::string_view kNoDrums = "................";
 constexpr std::string_view kPulse = "K.......K.......";
-constexpr std::string_view kHalfTime = "K.......C.......";
+constexpr std::string_view kVerseBeat = "K.....K.S.......";
+constexpr std::string_view kVerseTurn = "K.....K.S.....s.";
 constexpr std::string_view kGroove = "K...S...K.K.S...";
-constexpr std::string_view kGrooveTurn = "K...S...K.K.S.K.";
+constexpr std::string_view kGrooveGhost = "K...S..sK.K.S.s.";
 constexpr std::string_view kDrive = "K...S..KK.K.S...";
+constexpr std::string_view kDriveClap = "K...C..KK.K.C..K";
 constexpr std::string_view kFill = "K...S...S.S.SSSS";
 constexpr std::string_view kTomFill = "K...S...TTMMLLSS";
-constexpr std::string_view kRollQuarters = "S...S...S...S...";
-constexpr std::string_view kRollEighths = "S.S.S.S.S.S.S.S.";
-constexpr std::string_view kRollSixteenths = "SSSSSSSSSSSSSSSS";
+constexpr std::string_view kRollQuarters = "K...S...K...S...";
+constexpr std::string_view kRollEighths = "K.S.S.S.K.S.S.S.";
+constexpr std::string_view kRollSixteenths = "KSSSSSSSKSSSSSSS";
 
-// Hat bars. Hats and cymbal share a channel, so a crash gets half a bar to
-// ring before the hats come back.
+// Hat bars. An open hat rings until the next closed one cuts it.
 constexpr std::string_view kNoHats = "................";
 constexpr std::string_view kEighths = "h.h.h.h.h.h.h.h.";
-constexpr std::string_view kEighthsOpenEnd = "h.h.h.h.h.h.h.o.";
-constexpr std::string_view kEighthsCrash = "X.......h.h.h.h.";
-constexpr std::string_view kShuffle = "H.hhH.hhH.hhH.hh";
-constexpr std::string_view kShuffleCrash = "X.......H.hhH.hh";
-constexpr std::string_view kOffbeat = "..o...o...o...o.";
-constexpr std::string_view kDisco = "h.o.h.o.h.o.h.o.";
-constexpr std::string_view kDiscoCrash = "X.......h.o.h.o.";
+constexpr std::string_view kEighthsOpenEnd = "h.h.h.h.h.h.o.h.";
+constexpr std::string_view kSixteenthHats = "H.hhH.hhH.hhH.ho";
+constexpr std::string_view kOffbeatOpen = "h.o.h.o.h.o.h.o.";
+constexpr std::string_view kQuarters = "h...h...h...h...";
+
+// Cymbal bars.
+constexpr std::string_view kCrashFirst = "X...............";
+constexpr std::string_view kNone = "................";
 
 // Bass bars.
 constexpr std::string_view kNoBass = "................";
 constexpr std::string_view kWhole = "R...............";
-constexpr std::string_view kHalves = "R.......R.......";
-constexpr std::string_view kOctaves = "R.O.R.O.R.O.R.O.";
+constexpr std::string_view kVerseBass = "R.....R.R...O...";
 constexpr std::string_view kEighthNotes = "R.R.R.R.R.R.R.R.";
-constexpr std::string_view kSyncopated = "R..R..R.O..R..O.";
+constexpr std::string_view kSyncopated = "R..R..R.O..R..F.";
+constexpr std::string_view kOctaves = "R.O.R.O.R.O.R.O.";
 
-// Melodies.
-constexpr std::string_view kIntroBells = "E5:6 D5:6 C5:4 | A4:16 | E5:6 G5:6 E5:4 | D5:16";
-constexpr std::string_view kHook = "E5:6 D5:6 C5:4 | A4:6 C5:6 D5:4 | E5:6 G5:6 E5:4 | D5:12 r:4";
-constexpr std::string_view kHookAnswer = "E5:6 D5:6 C5:4 | A4:6 C5:6 F5:4 | E5:6 D5:6 C5:4 | B4:6 C5:6 D5:4";
-constexpr std::string_view kChorus =
-    "E5:6 D5:6 C5:4 | A4:6 C5:6 D5:4 | E5:6 G5:6 E5:4 | D5:12 r:4 | "
-    "E5:6 D5:6 C5:4 | A4:6 C5:6 F5:4 | E5:6 D5:6 C5:4 | B4:6 C5:6 D5:4";
-constexpr std::string_view kBridge = "A5:6 G5:6 F5:4 | G5:6 F5:6 D5:4 | E5:6 D5:6 B4:4 | C5:12 r:4";
-constexpr std::string_view kBuild = "F5:16 | G5:16 | A5:16 | G#5:12 r:4";
+// Melodies. The hook's call is two bars of the lead; the counter answers
+// in the next two.
+constexpr std::string_view kIntroHint =
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 F5:6 r:2 | E5:6 G5:6 E5:4 | G#4:6 B4:6 E5:4";
 constexpr std::string_view kVerse =
-    "F5:2 E5:2 D5:4 A4:4 D5:4 | C5:2 B4:2 A4:4 E4:4 A4:4 | A4:2 C5:2 F5:4 E5:4 C5:4 | E5:4 D5:2 C5:2 G4:8 | "
-    "F5:2 E5:2 D5:4 A5:4 F5:4 | E5:2 D5:2 C5:4 A4:4 C5:4 | B4:4 G#4:4 B4:4 D5:4 | E5:12 r:4";
-constexpr std::string_view kBreakdown =
-    "A4:8 C5:8 | B4:8 D5:8 | C5:8 E5:8 | A4:16 | A4:8 C5:8 | D5:8 B4:8 | G#4:16 | B4:12 r:4";
-constexpr std::string_view kClimax =
-    "A5:6 G5:6 F5:4 | G5:6 F5:6 D5:4 | E5:2 G5:2 B5:4 A5:2 G5:2 E5:4 | A5:12 E5:4 | "
-    "C6:6 A5:6 F5:4 | B5:6 A5:6 G5:4 | G#5:4 B5:4 E6:4 D6:4 | B5:8 G#5:4 E5:2 r:2";
-constexpr std::string_view kFarewell = "E5:6 D5:6 C5:4 | A4:12 r:4 | r:16 | r:16";
-constexpr std::string_view kLeadRests = "r:16 | r:16 | r:16 | r:16";
+    "r:2 A4:2 C5:3 E5:3 D5:2 C5:2 A4:2 | E5:6 ~G5:4 E5:2 r:4 | r:2 F5:2 E5:3 C5:3 A4:6 | B4:3 D5:3 G5:2 ~F5:6 r:2 | "
+    "r:2 A4:2 C5:3 E5:3 A5:4 G5:2 | E5:8 r:2 C5:2 D5:2 E5:2 | F5:3 E5:3 D5:2 A5:6 r:2 | G#5:6 ~B5:4 E5:2 r:4";
+constexpr std::string_view kVerseCounter =
+    "r:16 | r:12 A4:2 C5:2 | r:16 | r:16 | r:16 | r:16 | r:16 | r:12 B4:2 D5:2";
+constexpr std::string_view kBuildUp = "D5:4 F5:4 A5:8 | E5:4 G5:4 B5:8 | F5:4 A5:4 C6:8 | G#5:6 ~B5:6 r:4";
+constexpr std::string_view kBuildUpCounter = "F4:16 | G4:16 | A4:16 | G#4:16";
+constexpr std::string_view kHook =
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~F5:6 r:2 | E5:4 r:12 | r:16 | "
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~A5:6 r:2 | F5:4 r:12 | r:16";
+constexpr std::string_view kHookAnswer =
+    "r:16 | r:16 | r:2 G5:2 E5:3 C5:3 G4:2 C5:2 E5:2 | D5:3 B4:3 G4:2 D5:6 r:2 | "
+    "r:16 | r:16 | r:2 A5:2 F5:3 D5:3 A4:2 D5:2 F5:2 | E5:3 B4:3 G#4:2 E5:6 r:2";
+constexpr std::string_view kHookLate =
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~F5:6 r:2 | E5:4 r:12 | r:16 | "
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~A5:6 r:2 | F5:4 r:12 | r:10 E5:2 ~G#5:4";
+constexpr std::string_view kVerseTwo =
+    "r:2 D5:2 F5:3 A5:3 G5:2 F5:2 E5:2 | E5:6 ~C5:4 A4:2 r:4 | r:2 C5:2 F5:3 A5:3 G5:2 F5:2 C5:2 | G5:8 ~E5:4 r:4 | "
+    "r:2 D5:2 F5:3 A5:3 C6:4 A5:2 | E5:8 r:2 A4:2 C5:2 E5:2 | G#5:3 E5:3 B4:2 ~E5:6 r:2 | B4:12 r:4";
+constexpr std::string_view kVerseTwoCounter =
+    "r:16 | r:12 E5:2 G5:2 | r:16 | r:12 D5:2 E5:2 | r:16 | r:16 | r:16 | r:12 E5:2 D5:2";
+constexpr std::string_view kBreakdownBells =
+    "A5:6 C6:6 A5:4 | B5:6 G5:6 D5:4 | E5:6 G5:6 B5:4 | A5:12 r:4 | "
+    "C6:6 A5:6 F5:4 | D6:6 B5:6 G5:4 | G#5:6 B5:6 E6:4 | B5:12 r:4";
+constexpr std::string_view kBreakdownCounter = "C5:16 | D5:16 | B4:16 | C5:16 | A4:16 | B4:16 | B4:16 | G#4:16";
+constexpr std::string_view kTurnToB = "D5:4 G5:4 B5:8 | E5:4 A5:4 C#6:8 | G5:4 B5:4 E6:8 | C#6:6 ~A#5:6 r:4";
+constexpr std::string_view kTurnToBCounter = "B4:16 | C#5:16 | B4:16 | A#4:16";
+constexpr std::string_view kOutro =
+    "D6:6 B5:6 G5:4 | C#6:6 A5:6 E5:4 | F#5:3 D5:3 B4:2 ~F#5:6 r:2 | B5:12 r:4 | "
+    "r:2 B4:2 D5:3 G5:3 F5:2 D5:2 B4:2 | E5:6 ~G5:4 E5:2 r:4 | r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | B4:8 G#4:4 r:4";
+constexpr std::string_view kOutroCounter = "B4:16 | C#5:16 | r:16 | F#4:16 | G4:16 | B4:16 | A4:16 | G#4:16";
 
 }  // namespace
 
 const std::vector<Section>& Arrangement() {
   static const std::vector<Section> sections = {
       // 0 Intro: the pad swells in, bells hint at the hook, a sweep leads on.
-      {.chords = "Am F C G", .drums = {kNoDrums}, .hats = {kNoHats}, .bassInstrument = kSubBass,
-       .bass = {kNoBass}, .leadInstrument = kBell, .melody = kIntroBells, .arp = ArpStyle::kEighths,
-       .arpVolume = 14, .padSwell = true, .riser = true},
-      // 1 Where the song restarts: pulse kick, hats, sub bass, arpeggio.
-      {.chords = "Am F C G", .drums = {kPulse}, .hats = {kEighths}, .bassInstrument = kSubBass, .bass = {kWhole},
-       .leadInstrument = kLead, .melody = kLeadRests, .arp = ArpStyle::kSixteenths, .arpVolume = 20},
-      // 2 Groove: the full beat and the octave bass.
-      {.chords = "Am F C G", .drums = {kGroove, kGroove, kGroove, kGrooveTurn},
-       .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd}, .bassInstrument = kBass, .bass = {kOctaves},
-       .leadInstrument = kLead, .melody = {}, .arp = ArpStyle::kSixteenths, .arpVolume = 24},
-      // 3 The hook, with its echo.
-      {.chords = "Am F C G", .drums = {kGroove}, .hats = {kEighths}, .bassInstrument = kBass, .bass = {kOctaves},
-       .leadInstrument = kLead, .melody = kHook, .arp = ArpStyle::kEcho, .arpVolume = 18},
-      // 4 The hook's answer; busier hats and a fill.
-      {.chords = "Am F C G", .drums = {kGroove, kGroove, kGroove, kFill}, .hats = {kShuffle},
-       .bassInstrument = kBass, .bass = {kOctaves}, .leadInstrument = kLead, .melody = kHookAnswer,
-       .arp = ArpStyle::kSixteenths, .arpVolume = 22},
-      // 5 Bridge: half time, open hats, new chords.
-      {.chords = "F G Em Am", .drums = {kHalfTime}, .hats = {kOffbeat}, .bassInstrument = kBass, .bass = {kHalves},
-       .leadInstrument = kLead, .melody = kBridge, .arp = ArpStyle::kSixteenths, .arpVolume = 22},
-      // 6 Build: a snare roll that doubles every bar, rising to E major.
+      {.chords = "Am F C E", .drums = {kNoDrums}, .hats = {kNoHats}, .cymbal = {}, .bass = {kNoBass},
+       .leadInstrument = kBell, .melody = kIntroHint, .counter = {}, .arp = ArpStyle::kNone, .arpVolume = 0,
+       .padSwell = true, .riserBars = 1},
+      // 1 Verse, where the song restarts: a light beat, the verse tune.
+      {.chords = "Am Am F G Am Am Dm E", .drums = {kVerseBeat, kVerseBeat, kVerseBeat, kVerseTurn},
+       .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd}, .cymbal = {kCrashFirst, kNone, kNone, kNone, kNone,
+       kNone, kNone, kNone}, .bass = {kVerseBass}, .leadInstrument = kLead, .melody = kVerse,
+       .counter = kVerseCounter, .arp = ArpStyle::kNone, .arpVolume = 0, .gain = 0.85},
+      // 2 Build: kick and snare double up bar by bar under a rising sweep.
       {.chords = "Dm Em F E", .drums = {kRollQuarters, kRollEighths, kRollSixteenths, kRollSixteenths},
-       .hats = {kShuffle, kShuffle, kShuffle, kNoHats}, .bassInstrument = kBass, .bass = {kEighthNotes},
-       .leadInstrument = kLead, .melody = kBuild, .arp = ArpStyle::kSixteenths, .arpVolume = 24,
-       .drumCrescendo = true, .riser = true},
-      // 7 Chorus: crash, driving beat, the hook with a harmony a third below.
-      {.chords = "Am F C G", .drums = {kDrive}, .hats = {kDiscoCrash, kDisco, kDisco, kDisco},
-       .bassInstrument = kBass, .bass = {kSyncopated}, .leadInstrument = kLead, .melody = kHook,
-       .arp = ArpStyle::kHarmony, .arpVolume = 26},
-      // 8 The whole chorus, hook and answer, closing on a tom fill.
-      {.chords = "Am F C G Am F C G", .drums = {kDrive, kDrive, kDrive, kDrive, kDrive, kDrive, kDrive, kTomFill},
-       .hats = {kDiscoCrash, kDisco, kDisco, kDisco}, .bassInstrument = kBass, .bass = {kSyncopated},
-       .leadInstrument = kLead, .melody = kChorus, .arp = ArpStyle::kHarmony, .arpVolume = 26},
-      // 9 Second verse: a new tune over Dm Am F C, turning to E.
-      {.chords = "Dm Am F C Dm Am E E",
-       .drums = {kGroove, kGroove, kGroove, kGrooveTurn, kGroove, kGroove, kGroove, kFill},
-       .hats = {kEighthsCrash, kEighths, kEighths, kEighths, kEighths, kEighths, kEighths, kEighthsOpenEnd},
-       .bassInstrument = kBass, .bass = {kOctaves}, .leadInstrument = kLead, .melody = kVerse,
-       .arp = ArpStyle::kSixteenths, .arpVolume = 22},
-      // 10 Breakdown: drums out, bells over the pad, then a roll and a sweep.
-      {.chords = "F G Am Am F G E E",
-       .drums = {kNoDrums, kNoDrums, kNoDrums, kNoDrums, kNoDrums, kNoDrums, kRollEighths, kRollSixteenths},
-       .hats = {kNoHats}, .bassInstrument = kSubBass, .bass = {kWhole}, .leadInstrument = kBell,
-       .melody = kBreakdown, .arp = ArpStyle::kEighths, .arpVolume = 18, .drumCrescendo = true, .riser = true},
-      // 11 Final chorus: everything.
-      {.chords = "Am F C G Am F C G", .drums = {kDrive, kDrive, kDrive, kDrive, kDrive, kDrive, kDrive, kFill},
-       .hats = {kShuffleCrash, kShuffle, kShuffle, kShuffle}, .bassInstrument = kBass, .bass = {kSyncopated},
-       .leadInstrument = kLead, .melody = kChorus, .arp = ArpStyle::kHarmony, .arpVolume = 30},
-      // 12 Climax: the lead climbs to E6 over F G Em Am, then E major.
-      {.chords = "F G Em Am F G E E",
-       .drums = {kDrive, kDrive, kDrive, kDrive, kDrive, kDrive, kDrive, kTomFill},
-       .hats = {kShuffleCrash, kShuffle, kShuffle, kShuffle}, .bassInstrument = kBass, .bass = {kOctaves},
-       .leadInstrument = kLead, .melody = kClimax, .arp = ArpStyle::kEcho, .arpVolume = 20},
-      // 13 Turnaround: the hook once more, thinning out, a fill into order 1.
-      {.chords = "Am F C G", .drums = {kPulse, kPulse, kGroove, kFill}, .hats = {kEighthsCrash, kEighths},
-       .bassInstrument = kBass, .bass = {kHalves}, .leadInstrument = kLead, .melody = kFarewell,
-       .arp = ArpStyle::kSixteenths, .arpVolume = 20},
+       .hats = {kQuarters, kEighths, kNoHats, kNoHats}, .cymbal = {}, .bass = {kEighthNotes}, .leadInstrument = kLead,
+       .melody = kBuildUp, .counter = kBuildUpCounter, .arp = ArpStyle::kEighths, .arpVolume = 20,
+       .drumCrescendo = true, .riserBars = 2},
+      // 3 Chorus: the hook and its answer, full beat, arpeggio in 8ths.
+      {.chords = "Am F C G Am F Dm E", .drums = {kGroove, kGroove, kGroove, kFill},
+       .hats = {kOffbeatOpen}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
+       .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kEighths,
+       .arpVolume = 22},
+      // 4 Second verse: new chords, ghost notes, the bass in octaves.
+      {.chords = "Dm Am F C Dm Am E E", .drums = {kGrooveGhost, kGrooveGhost, kGrooveGhost, kVerseTurn},
+       .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd}, .cymbal = {kCrashFirst, kNone, kNone, kNone, kNone,
+       kNone, kNone, kNone}, .bass = {kOctaves}, .leadInstrument = kLead, .melody = kVerseTwo,
+       .counter = kVerseTwoCounter, .arp = ArpStyle::kNone, .arpVolume = 0, .gain = 0.85},
+      // 5 Second chorus: driving beat, 16th hats and arpeggio, a pickup
+      // into the breakdown.
+      {.chords = "Am F C G Am F Dm E", .drums = {kDrive, kDrive, kDrive, kTomFill},
+       .hats = {kSixteenthHats}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
+       .leadInstrument = kLead, .melody = kHookLate, .counter = kHookAnswer, .arp = ArpStyle::kSixteenths,
+       .arpVolume = 20},
+      // 6 Breakdown: drums out, bells over the pad and the counter, then
+      // the kick comes back.
+      {.chords = "F G Em Am F G E E", .drums = {kNoDrums, kNoDrums, kNoDrums, kNoDrums, kPulse, kPulse, kPulse, kPulse},
+       .hats = {kNoHats, kNoHats, kNoHats, kNoHats, kQuarters, kQuarters, kEighths, kEighths}, .cymbal = {},
+       .bass = {kWhole}, .leadInstrument = kBell, .melody = kBreakdownBells, .counter = kBreakdownCounter,
+       .arp = ArpStyle::kEighths, .arpVolume = 16, .padHigh = true},
+      // 7 Second build, turning to B minor: the roll again, a longer sweep.
+      {.chords = "G A Em F#", .drums = {kRollQuarters, kRollEighths, kRollSixteenths, kRollSixteenths},
+       .hats = {kEighths, kEighths, kNoHats, kNoHats}, .cymbal = {}, .bass = {kEighthNotes}, .leadInstrument = kLead,
+       .melody = kTurnToB, .counter = kTurnToBCounter, .arp = ArpStyle::kSixteenths, .arpVolume = 18,
+       .drumCrescendo = true, .riserBars = 2},
+      // 8 Last chorus, a tone up in B minor: a harmony under the hook, claps,
+      // everything at full strength.
+      {.chords = "Am F C G Am F Dm E", .drums = {kDriveClap, kDriveClap, kDriveClap, kFill},
+       .hats = {kSixteenthHats}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
+       .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kHarmony, .arpVolume = 34,
+       .transpose = 2, .gain = 1.25, .padHigh = true},
+      // 9 Outro: the lead's last flight in B minor, then back through G, Em
+      // and F to the E that leads into the verse.
+      {.chords = "G A Bm Bm G Em F E", .drums = {kDrive, kDrive, kGroove, kGroove, kGroove, kGroove, kVerseBeat, kFill},
+       .hats = {kEighths}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kOctaves}, .leadInstrument = kLead,
+       .melody = kOutro, .counter = kOutroCounter, .arp = ArpStyle::kEighths, .arpVolume = 18},
   };
   return sections;
 }

@@ -1,7 +1,8 @@
 // Every sample is made here from sine partials, noise and envelopes; none
-// is recorded. Drums are one-shots at a low rate (their energy sits low);
-// pitched sounds are single-cycle or chord loops whose length holds whole
-// cycles of every partial, so they loop without a click.
+// is recorded. Drums and cymbals are one-shots at a low rate (their energy
+// sits low); pitched sounds loop over whole cycles of every partial, so
+// they loop without a click, and most change timbre cycle by cycle before
+// or within the loop.
 #include "instruments.h"
 
 #include <algorithm>
@@ -114,23 +115,48 @@ Wave Metal(int length, double rate, double cutoff, std::uint32_t seed) {
 
 XmSample ClosedHat() {
   constexpr double rate = 22050;
-  Wave wave = Metal(Samples(0.06, rate), rate, 5000, 41);
+  Wave wave = Metal(Samples(0.08, rate), rate, 5000, 41);
   // Clipped before the decay: a denser hiss, louder for its peak.
-  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::tanh(3.0 * wave[i]) * std::exp(-(i / rate) / 0.03);
+  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::tanh(3.0 * wave[i]) * std::exp(-(i / rate) / 0.045);
   FadeTail(wave, Samples(0.004, rate));
   return OneShot(wave, rate);
 }
 
-// Cymbal: a loop of metal noise long enough (93 ms) not to buzz; the
-// instrument's envelope gives it its decay. Made twice as long and the
-// first half dropped, so the filters have settled where the loop starts.
-XmSample Cymbal() {
+// Open hat: the closed hat's metal, left to ring for a fifth of a second.
+// It has no loop: it ends by itself when no closed hat cuts it first.
+XmSample OpenHat() {
   constexpr double rate = 22050;
-  constexpr int kLoop = 2048;
-  const Wave twice = Metal(2 * kLoop, rate, 4000, 53);
-  const Wave wave(twice.begin() + kLoop, twice.end());
+  Wave wave = Metal(Samples(0.22, rate), rate, 6000, 47);
+  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::tanh(2.0 * wave[i]) * std::exp(-(i / rate) / 0.09);
+  FadeTail(wave, Samples(0.03, rate));
+  return OneShot(wave, rate);
+}
+
+// Crash: a one-shot of darker metal noise, long enough to wash over a
+// downbeat; pitched up a little it sounds brighter and shorter.
+XmSample Crash() {
+  constexpr double rate = 16000;
+  Wave wave = Metal(Samples(0.55, rate), rate, 2500, 53);
+  for (std::size_t i = 0; i < wave.size(); ++i) {
+    const double t = i / rate;
+    wave[i] = std::tanh(1.5 * wave[i]) * (0.7 * std::exp(-t / 0.25) + 0.3 * std::exp(-t / 0.04));
+  }
+  FadeTail(wave, Samples(0.1, rate));
+  return OneShot(wave, rate);
+}
+
+// Riser: band-passed noise looping every half second and more, so a slow
+// slide upwards sounds like air, not a flutter. Made twice as long and the
+// first half dropped, so the filters have settled where the loop starts.
+XmSample Riser() {
+  constexpr double rate = 11025;
+  constexpr int kLoop = 6000;
+  Noise noise(59);
+  Wave twice(2 * kLoop);
+  for (double& v : twice) v = noise.Next();
+  twice = LowPass(LowPass(HighPass(twice, 700, rate), 3500, rate), 3500, rate);
   XmSample sample;
-  sample.data = ToPcm8(wave);
+  sample.data = ToPcm8(Wave(twice.begin() + kLoop, twice.end()));
   sample.loopLength = kLoop;
   TuneToRate(sample, rate);
   return sample;
@@ -150,40 +176,76 @@ XmSample Tom() {
   return OneShot(wave, rate);
 }
 
-// Bass: a darkened sawtooth over a strong fundamental, one cycle of 128.
+// A pitched sound whose timbre moves through its first cycles and then
+// holds: the last cycle is the loop.
+XmSample HeadThenLoop(const Wave& wave, int period) {
+  XmSample sample;
+  sample.data = ToPcm8(wave);
+  sample.loopStart = static_cast<int>(sample.data.size()) - period;
+  sample.loopLength = period;
+  TuneToPitch(sample, 1.0 / period);
+  return sample;
+}
+
+// Bass: a sawtooth over a strong fundamental whose brightness closes over
+// its first 40 cycles, the pluck of a filter envelope.
 XmSample Bass() {
-  std::vector<Partial> partials;
-  AddSaw(partials, 1, 24, 1.0, 0, 5);
-  partials.push_back({1, 0.6});
-  return Loop(Additive(128, partials), 1.0 / 128);
+  constexpr int kPeriod = 64;
+  return HeadThenLoop(CycleByCycle(kPeriod, 40,
+                                   [](double progress) {
+                                     std::vector<Partial> partials;
+                                     AddSaw(partials, 1, 24, 1.0, 0, 12.0 - 8.0 * std::sqrt(progress));
+                                     partials.push_back({1, 0.6});
+                                     return partials;
+                                   }),
+                      kPeriod);
 }
 
-XmSample SubBass() {
-  return Loop(Additive(64, {{1, 1.0}, {2, 0.25}, {3, 0.08}}), 1.0 / 64);
-}
-
-// Lead: sawtooth and square together, 16 partials deep so even the highest
-// notes stay below the mix's Nyquist limit.
+// Lead: a pulse with a sawtooth under it; over the 128 cycles of the loop
+// the pulse narrows and widens again, so a held note keeps moving. 15
+// partials, so even the highest notes stay below the mix's Nyquist limit.
 XmSample Lead() {
-  std::vector<Partial> partials;
-  AddSaw(partials, 1, 16, 0.65, 0, 10);
-  for (int k = 1; k <= 15; k += 2) partials.push_back({static_cast<double>(k), 0.35 * 4 / (std::numbers::pi * k)});
-  return Loop(Additive(64, partials), 1.0 / 64);
+  constexpr int kPeriod = 32;
+  constexpr int kCycles = 128;
+  return Loop(CycleByCycle(kPeriod, kCycles,
+                           [](double progress) {
+                             const double sweep = kTwoPi * progress * (kCycles - 1) / kCycles;
+                             std::vector<Partial> partials;
+                             AddPulse(partials, 0.5 - 0.32 * (0.5 - 0.5 * std::cos(sweep)), 15, 0.55, 9);
+                             AddSaw(partials, 1, 15, 0.45, 0, 9);
+                             return partials;
+                           }),
+              1.0 / kPeriod);
 }
 
-// Soft lead: close to a triangle, for lines that sit behind the lead.
-XmSample SoftLead() {
-  std::vector<Partial> partials = {{2, 0.15}};
-  for (int k = 1; k <= 9; k += 2) partials.push_back({static_cast<double>(k), (k % 4 == 1 ? 1.0 : -1.0) / (k * k)});
-  return Loop(Additive(64, partials), 1.0 / 64);
+// Counter: starts as a bright square and turns into a soft triangle over
+// its first 24 cycles: the answers speak, then sit back.
+XmSample Counter() {
+  constexpr int kPeriod = 64;
+  return HeadThenLoop(CycleByCycle(kPeriod, 24,
+                                   [](double progress) {
+                                     std::vector<Partial> partials = {{2, 0.12}};
+                                     for (int k = 1; k <= 15; k += 2) {
+                                       const double square = 1.0 / k;
+                                       const double triangle = (k % 4 == 1 ? 1.0 : -1.0) / (k * k);
+                                       partials.push_back(
+                                           {static_cast<double>(k), (1 - progress) * 0.6 * square + progress * triangle});
+                                     }
+                                     return partials;
+                                   }),
+                      kPeriod);
 }
 
-// Pluck: a 25% pulse; the envelope makes it pluck.
+// Pluck: a 25% pulse whose upper partials die away over 48 cycles.
 XmSample Pluck() {
-  std::vector<Partial> partials;
-  for (int k = 1; k <= 14; ++k)
-    partials.push_back({static_cast<double>(k), std::sin(std::numbers::pi * k * 0.25) / k, std::numbers::pi / 2});
-  return Loop(Additive(64, partials), 1.0 / 64);
+  constexpr int kPeriod = 32;
+  return HeadThenLoop(CycleByCycle(kPeriod, 48,
+                                   [](double progress) {
+                                     std::vector<Partial> partials;
+                                     AddPulse(partials, 0.25, 14, 1.0, 10.0 - 8.5 * std::sqrt(progress));
+                                     return partials;
+                                   }),
+                      kPeriod);
 }
 
 // Bell: two-operator FM with a whole-number ratio, so one cycle repeats.
@@ -197,31 +259,26 @@ XmSample Bell() {
   return Loop(wave, 1.0 / kLength);
 }
 
-// A chord in just intonation: its tones are whole numbers of cycles over
-// 1,536 samples (the root 60), so the chord loops without a click. Each
-// tone is a soft sawtooth with a twin a cycle or two away, which gives the
-// slow shimmer of detuned strings.
+// A chord in equal temperament: its tones are whole numbers of cycles over
+// 2,048 samples, the root 100, which puts every tone within 2 cents of its
+// equal-tempered pitch and lets the chord loop without a click. Each tone
+// is a soft sawtooth; no detuned twins, which would beat against the lead.
 XmSample Pad(const double (&tones)[4], std::uint32_t seed) {
-  constexpr int kLength = 1536;
-  constexpr double kRootCycles = 60;
-  constexpr int kTwinOffsets[] = {1, -1, 2, -2};
+  constexpr int kLength = 2048;
+  constexpr double kRootCycles = 100;
   Noise phases(seed);
   std::vector<Partial> partials;
-  for (int i = 0; i < 4; ++i) {
-    const int harmonics = static_cast<int>(520 / tones[i]);
-    AddSaw(partials, tones[i], harmonics, 1.0, std::numbers::pi * phases.Next(), 3);
-    AddSaw(partials, tones[i] + kTwinOffsets[i], harmonics, 1.0, std::numbers::pi * phases.Next(), 3);
-  }
+  for (double tone : tones) AddSaw(partials, tone, static_cast<int>(900 / tone), 1.0, std::numbers::pi * phases.Next(), 2);
   return Loop(Additive(kLength, partials), kRootCycles / kLength);
 }
 
 XmSample PadMinor() {
-  constexpr double kMinor[] = {60, 72, 90, 120};  // 10:12:15, and the octave
+  constexpr double kMinor[] = {100, 119, 150, 200};  // 3, 7 semitones up, and the octave
   return Pad(kMinor, 61);
 }
 
 XmSample PadMajor() {
-  constexpr double kMajor[] = {60, 75, 90, 120};  // 4:5:6, and the octave
+  constexpr double kMajor[] = {100, 126, 150, 200};  // 4, 7 semitones up, and the octave
   return Pad(kMajor, 67);
 }
 
@@ -240,13 +297,6 @@ XmInstrument WithEnvelope(XmInstrument instrument, XmEnvelope envelope, int fade
   return instrument;
 }
 
-XmInstrument WithVibrato(XmInstrument instrument, int sweep, int depth, int rate) {
-  instrument.vibratoSweep = sweep;
-  instrument.vibratoDepth = depth;
-  instrument.vibratoRate = rate;
-  return instrument;
-}
-
 XmInstrument Blank(const std::string& name, bool withEmptySample) {
   XmInstrument instrument;
   instrument.name = name;
@@ -259,52 +309,53 @@ XmInstrument Blank(const std::string& name, bool withEmptySample) {
 int SampleVolume(Instrument instrument) {
   switch (instrument) {
     case kKick: return 64;
-    case kSnare: return 48;
-    case kClap: return 40;
-    case kClosedHat: return 50;
-    case kCymbal: return 34;
-    case kTom: return 48;
-    case kBass: return 33;
-    case kSubBass: return 30;
-    case kLead: return 36;
-    case kSoftLead: return 32;
-    case kPluck: return 26;
+    case kSnare: return 50;
+    case kClap: return 44;
+    case kTom: return 50;
+    case kClosedHat: return 60;
+    case kOpenHat: return 46;
+    case kCrash: return 40;
+    case kRiser: return 48;
+    case kBass: return 36;
+    case kLead: return 43;
+    case kCounter: return 30;
+    case kPluck: return 24;
     case kBell: return 36;
-    case kPadMinor: return 30;
-    case kPadMajor: return 30;
+    case kPadMinor: return 22;
+    case kPadMajor: return 22;
   }
   return 64;
 }
 
 std::vector<XmInstrument> MakeInstruments() {
-  // Envelope ticks are 1/50 s at 125 BPM; values 0..64.
+  // Envelope ticks are 1/50 s at 125 BPM; values 0..64. Panning spreads
+  // the band across the stereo field: drums and bass in the middle, hats
+  // and arpeggio to the right, cymbals, counter and pad to the left.
   return {
       Make("kick", kKick, Kick(), 128),
-      Make("snare", kSnare, Snare(), 120),
-      Make("clap", kClap, Clap(), 140),
-      Make("closed hat", kClosedHat, ClosedHat(), 168),
-      WithEnvelope(Make("cymbal", kCymbal, Cymbal(), 96), {{{0, 64}, {6, 44}, {30, 24}, {90, 8}, {150, 0}}}, 0x1000),
-      Make("tom", kTom, Tom(), 110),
+      Make("snare", kSnare, Snare(), 116),
+      Make("clap", kClap, Clap(), 150),
+      Make("tom", kTom, Tom(), 100),
+      Make("closed hat", kClosedHat, ClosedHat(), 224),
+      Make("open hat", kOpenHat, OpenHat(), 224),
+      Make("crash", kCrash, Crash(), 40),
+      WithEnvelope(Make("riser", kRiser, Riser(), 80), {{{0, 64}}, 0}, 0x1000),
       WithEnvelope(Make("bass", kBass, Bass(), 128), {{{0, 64}, {4, 56}, {16, 48}}, 2}, 0x1000),
-      WithEnvelope(Make("sub bass", kSubBass, SubBass(), 128), {{{0, 64}}, 0}, 0x800),
-      WithVibrato(WithEnvelope(Make("lead", kLead, Lead(), 128), {{{0, 0}, {1, 64}, {10, 50}, {60, 42}}, 3}, 0x600),
-                  24, 4, 10),
-      WithVibrato(WithEnvelope(Make("soft lead", kSoftLead, SoftLead(), 84), {{{0, 0}, {2, 64}, {20, 44}}, 2}, 0x500), 20,
-                  3, 8),
-      WithEnvelope(Make("pluck", kPluck, Pluck(), 72), {{{0, 64}, {3, 38}, {10, 18}, {30, 6}, {60, 0}}}, 0x800),
-      WithEnvelope(Make("bell", kBell, Bell(), 176), {{{0, 64}, {6, 40}, {40, 16}, {120, 0}}}, 0x400),
-      WithEnvelope(Make("pad minor", kPadMinor, PadMinor(), 150), {{{0, 36}, {14, 64}}, 1}, 0x180),
-      WithEnvelope(Make("pad major", kPadMajor, PadMajor(), 150), {{{0, 36}, {14, 64}}, 1}, 0x180),
+      WithEnvelope(Make("lead", kLead, Lead(), 140), {{{0, 0}, {1, 64}, {10, 52}, {60, 44}}, 3}, 0x600),
+      WithEnvelope(Make("counter", kCounter, Counter(), 48), {{{0, 0}, {2, 64}, {20, 48}}, 2}, 0x500),
+      WithEnvelope(Make("pluck", kPluck, Pluck(), 216), {{{0, 64}, {3, 40}, {10, 20}, {30, 6}, {60, 0}}}, 0x800),
+      WithEnvelope(Make("bell", kBell, Bell(), 196), {{{0, 64}, {6, 40}, {40, 16}, {120, 0}}}, 0x400),
+      WithEnvelope(Make("pad minor", kPadMinor, PadMinor(), 64), {{{0, 36}, {14, 64}}, 1}, 0x180),
+      WithEnvelope(Make("pad major", kPadMajor, PadMajor(), 64), {{{0, 36}, {14, 64}}, 1}, 0x180),
       Blank("velkarion soundtrack", true),
-      Blank("a minor, 125 bpm", true),
-      Blank("every sound here is", true),
+      Blank("a minor, b minor last", true),
+      Blank("125 bpm; every sound", true),
       Blank("made by the composer", false),
       Blank("from sines and noise", false),
       Blank("", false),
-      Blank("orders 1 to 13 loop", false),
+      Blank("orders 1 to 9 loop", false),
       Blank("for as long as", false),
       Blank("the galaxy turns", false),
-      Blank("", false),
   };
 }
 

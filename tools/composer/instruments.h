@@ -1,4 +1,4 @@
-// The soundtrack's instrument set: fourteen synthesised sounds, then ten
+// The soundtrack's instrument set: fifteen synthesised sounds, then nine
 // silent slots whose names carry the module's notes, as trackers do.
 #pragma once
 
@@ -14,14 +14,15 @@ enum Instrument : std::uint8_t {
   kKick = 1,
   kSnare,
   kClap,
-  kClosedHat,
-  kCymbal,  // crash at C-4, open hat higher up, riser with a slide
   kTom,
+  kClosedHat,
+  kOpenHat,  // a one-shot, cut short by the next closed hat on its channel
+  kCrash,    // a one-shot of a second and more
+  kRiser,    // a noise loop for rising sweeps
   kBass,
-  kSubBass,
-  kLead,
-  kSoftLead,  // echoes and harmony lines
-  kPluck,     // arpeggios
+  kLead,     // its pulse width breathes as it loops
+  kCounter,  // the answering voice: bright at the attack, then a soft triangle
+  kPluck,    // arpeggios: a pulse whose brightness falls
   kBell,
   kPadMinor,  // a whole minor chord: root, third, fifth, octave
   kPadMajor,  // the same for major chords

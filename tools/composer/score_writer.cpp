@@ -1,5 +1,6 @@
 #include "score_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,17 @@ struct Chord {
 struct NoteEvent {
   int row;
   std::uint8_t note;  // kKeyOff for a rest
+  int length;         // rows
+  bool glide;         // slide into it from the note before
 };
+
+// Glides take about two rows for a third; vibrato starts on a held note's
+// fourth row, about a third of a second in.
+constexpr std::uint8_t kGlideSpeed = 0x06;
+constexpr int kGlideRows = 3;
+constexpr std::uint8_t kVibratoSpeedDepth = 0x53;
+constexpr int kVibratoFromRow = 3;
+constexpr int kVibratoMinLength = 6;
 
 constexpr int kPitchClassOfLetter[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
 
@@ -78,16 +89,20 @@ std::vector<NoteEvent> ParseMelody(std::string_view text, int bars) {
     }
     const std::size_t colon = token.find(':');
     if (colon == std::string_view::npos) Malformed("bad melody token", token);
-    const std::string_view pitch = token.substr(0, colon);
+    const bool glide = token[0] == '~';
+    const std::string_view pitch = token.substr(glide ? 1 : 0, colon - (glide ? 1 : 0));
     const int length = std::stoi(std::string(token.substr(colon + 1)));
     if (pitch == "r") {
-      if (!resting) events.push_back({row, kKeyOff});
+      if (glide) Malformed("a rest cannot glide", token);
+      if (!resting) events.push_back({row, kKeyOff, length, false});
+      else events.back().length += length;
       resting = true;
     } else {
       std::size_t used = 0;
       const int pitchClass = PitchClass(pitch, &used);
       if (used + 1 != pitch.size() || pitch[used] < '0' || pitch[used] > '9') Malformed("bad note", token);
-      events.push_back({row, Note(pitch[used] - '0', pitchClass)});
+      if (glide && (events.empty() || resting)) Malformed("a glide needs a note before it", token);
+      events.push_back({row, Note(pitch[used] - '0', pitchClass), length, glide});
       resting = false;
     }
     row += length;
@@ -100,7 +115,7 @@ std::vector<NoteEvent> ParseMelody(std::string_view text, int bars) {
 // The roots sit in a fixed band per part, so lines move by small steps.
 std::uint8_t BassRoot(const Chord& chord) { return Note(chord.root >= 2 ? 2 : 3, chord.root); }   // D2..C#3
 std::uint8_t PadRoot(const Chord& chord) { return Note(chord.root >= 4 ? 3 : 4, chord.root); }    // E3..D#4
-std::uint8_t ArpRoot(const Chord& chord) { return Note(4, chord.root); }                          // C4..B4
+std::uint8_t ArpRoot(const Chord& chord) { return Note(chord.root >= 4 ? 3 : 4, chord.root); }    // E3..D#4
 
 bool InChord(int note, const Chord& chord) {
   const int interval = ((note - 1) % 12 - chord.root + 12) % 12;
@@ -151,12 +166,16 @@ Hit DrumHit(char step, std::string_view bar) {
 
 Hit HatHit(char step, std::string_view bar) {
   switch (step) {
-    case 'h': return {Note(4, 0), kClosedHat, 34};
+    case 'h': return {Note(4, 0), kClosedHat, 50};
     case 'H': return {Note(4, 0), kClosedHat, -1};
-    case 'o': return {Note(4, 7), kCymbal, 22};
-    case 'X': return {Note(4, 0), kCymbal, -1};
+    case 'o': return {Note(4, 0), kOpenHat, -1};
     default: Malformed("bad hat step", bar);
   }
+}
+
+Hit CymbalHit(char step, std::string_view bar) {
+  if (step != 'X') Malformed("bad cymbal step", bar);
+  return {Note(4, 0), kCrash, -1};
 }
 
 void WriteSteps(XmPattern& pattern, int channel, const Bars& bars, Hit (*hit)(char, std::string_view),
@@ -193,8 +212,9 @@ void WriteBass(XmPattern& pattern, const Section& section, const std::vector<Cho
     const std::uint8_t root = BassRoot(chords[row / kRowsPerBar]);
     switch (bar[row % kRowsPerBar]) {
       case '.': break;
-      case 'R': Put(pattern, row, kBassChannel, root, section.bassInstrument); break;
-      case 'O': Put(pattern, row, kBassChannel, static_cast<std::uint8_t>(root + 12), section.bassInstrument); break;
+      case 'R': Put(pattern, row, kBassChannel, root, kBass); break;
+      case 'O': Put(pattern, row, kBassChannel, static_cast<std::uint8_t>(root + 12), kBass); break;
+      case 'F': Put(pattern, row, kBassChannel, static_cast<std::uint8_t>(root + 7), kBass); break;
       default: Malformed("bad bass step", bar);
     }
   }
@@ -202,28 +222,29 @@ void WriteBass(XmPattern& pattern, const Section& section, const std::vector<Cho
 
 void WritePad(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords) {
   for (std::size_t bar = 0; bar < chords.size(); ++bar)
-    Put(pattern, static_cast<int>(bar) * kRowsPerBar, kPadChannel, PadRoot(chords[bar]),
+    Put(pattern, static_cast<int>(bar) * kRowsPerBar, kPadChannel,
+        static_cast<std::uint8_t>(PadRoot(chords[bar]) + (section.padHigh ? 12 : 0)),
         chords[bar].minor ? kPadMinor : kPadMajor);
   if (!section.padSwell) return;
-  // From silence to the pad's own volume (30) over the first bar, by fine
-  // slides of 2 per row.
+  // From silence to the pad's own volume within the first bar, by fine
+  // slides of 2 once per row.
   pattern.At(0, kPadChannel).volume = VolumeColumn(0);
-  for (int row = 1; row < kRowsPerBar; ++row) {
+  for (int row = 1, volume = 0; volume < SampleVolume(kPadMinor); ++row, volume += 2) {
     pattern.At(row, kPadChannel).effect = kExtended;
     pattern.At(row, kPadChannel).parameter = 0xA2;
   }
 }
 
 void WriteArpeggio(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords) {
-  // Steps through root, third, fifth and their octaves.
-  constexpr int kSixteenths[] = {0, 2, 3, 1, 2, 4, 3, 2, 0, 2, 3, 1, 2, 4, 5, 4};
+  // Steps through root, third, fifth, octave and the third above it.
+  constexpr int kSixteenths[] = {0, 2, 3, 1, 2, 4, 3, 2, 0, 2, 3, 1, 3, 4, 2, 1};
   constexpr int kEighths[] = {0, 2, 3, 2, 4, 3, 2, 1};
   const bool sixteenths = section.arp == ArpStyle::kSixteenths;
   const int stride = sixteenths ? 1 : 2;
   for (int row = 0; row < pattern.rows; row += stride) {
     const Chord& chord = chords[row / kRowsPerBar];
     const int third = chord.minor ? 3 : 4;
-    const int tones[] = {0, third, 7, 12, 12 + third, 19};
+    const int tones[] = {0, third, 7, 12, 12 + third};
     const int step = (row % kRowsPerBar) / stride;
     const int tone = tones[sixteenths ? kSixteenths[step] : kEighths[step]];
     const int accent = row % 4 == 0 ? 8 : 0;
@@ -232,54 +253,101 @@ void WriteArpeggio(XmPattern& pattern, const Section& section, const std::vector
   }
 }
 
-void WriteSecondVoice(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords,
-                      const std::vector<NoteEvent>& melody) {
-  const bool echo = section.arp == ArpStyle::kEcho;
-  const int delay = echo ? 3 : 0;
-  for (const NoteEvent& event : melody) {
-    const int row = event.row + delay;
-    if (row >= pattern.rows) continue;
-    std::uint8_t note = event.note;
-    if (!echo && note != kKeyOff) note = HarmonyBelow(note, chords[row / kRowsPerBar]);
-    Put(pattern, row, kArpChannel, note, kSoftLead, note == kKeyOff ? -1 : section.arpVolume);
+// A melodic line on its channel. An expressive line glides into the notes
+// marked so and gives held notes a vibrato once they have sounded a while.
+void WriteLine(XmPattern& pattern, int channel, const std::vector<NoteEvent>& line, Instrument instrument,
+               bool expressive) {
+  for (const NoteEvent& event : line) {
+    if (event.glide && expressive) {
+      XmCell& cell = pattern.At(event.row, channel);
+      cell.note = event.note;
+      for (int row = event.row; row < event.row + std::min(kGlideRows, event.length); ++row) {
+        pattern.At(row, channel).effect = kTonePortamento;
+        pattern.At(row, channel).parameter = row == event.row ? kGlideSpeed : 0;
+      }
+    } else {
+      Put(pattern, event.row, channel, event.note, instrument);
+    }
+    if (!expressive || event.note == kKeyOff || event.length < kVibratoMinLength) continue;
+    for (int row = event.row + std::max(kVibratoFromRow, event.glide ? kGlideRows : 0); row < event.row + event.length;
+         ++row) {
+      pattern.At(row, channel).effect = kVibrato;
+      pattern.At(row, channel).parameter = kVibratoSpeedDepth;
+    }
   }
 }
 
-// The sweep of the last bar: a low cymbal rising in pitch and volume.
-void WriteRiser(XmPattern& pattern) {
-  const int start = pattern.rows - kRowsPerBar;
-  for (int row = start; row < pattern.rows; ++row) pattern.At(row, kHatChannel) = {};
-  Put(pattern, start, kHatChannel, Note(3, 0), kCymbal, 4);
-  for (int row = start; row < pattern.rows; ++row) {
-    XmCell& cell = pattern.At(row, kHatChannel);
-    cell.effect = kPortamentoUp;
-    cell.parameter = 0x04;
-    if ((row - start) % 2 == 1) cell.volume = VolumeSlideUpColumn(1);
+void WriteHarmony(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords,
+                  const std::vector<NoteEvent>& melody) {
+  for (const NoteEvent& event : melody) {
+    const std::uint8_t note =
+        event.note == kKeyOff ? kKeyOff : HarmonyBelow(event.note, chords[event.row / kRowsPerBar]);
+    Put(pattern, event.row, kArpChannel, note, kCounter, note == kKeyOff ? -1 : section.arpVolume);
   }
+}
+
+// A rising sweep over the section's last bars: noise climbing about ten
+// semitones while it grows from a whisper to full volume.
+void WriteRiser(XmPattern& pattern, int bars) {
+  const int rows = bars * kRowsPerBar;
+  const int start = pattern.rows - rows;
+  for (int row = start; row < pattern.rows; ++row) pattern.At(row, kCymbalChannel) = {};
+  Put(pattern, start, kCymbalChannel, Note(3, 0), kRiser, 4);
+  const int slide = std::max(1, 32 / rows);     // 1/16 semitone a tick, five ticks a row
+  const int growth = (64 - 4 + rows - 2) / (rows - 1);  // volume per row
+  for (int row = start; row < pattern.rows; ++row) {
+    XmCell& cell = pattern.At(row, kCymbalChannel);
+    cell.effect = kPortamentoUp;
+    cell.parameter = static_cast<std::uint8_t>(slide);
+    if (row > start) cell.volume = FineVolumeUpColumn(std::min(growth, 15));
+  }
+}
+
+// Every note's volume times the section's gain.
+void ApplyGain(XmPattern& pattern, double gain) {
+  for (XmCell& cell : pattern.cells) {
+    if (cell.instrument == 0) continue;
+    const int volume = cell.volume >= 0x10 && cell.volume <= 0x50 ? cell.volume - 0x10
+                                                                    : SampleVolume(Instrument(cell.instrument));
+    cell.volume = VolumeColumn(std::min(64, static_cast<int>(std::lround(volume * gain))));
+  }
+}
+
+void Transpose(XmPattern& pattern, int semitones) {
+  for (int channel : {kBassChannel, kLeadChannel, kCounterChannel, kPadChannel, kArpChannel})
+    for (int row = 0; row < pattern.rows; ++row) {
+      XmCell& cell = pattern.At(row, channel);
+      if (cell.note != 0 && cell.note != kKeyOff) cell.note = static_cast<std::uint8_t>(cell.note + semitones);
+    }
 }
 
 }  // namespace
 
 XmPattern WriteSection(const Section& section) {
   const std::vector<Chord> chords = ParseChords(section.chords);
-  XmPattern pattern(static_cast<int>(chords.size()) * kRowsPerBar, kChannels);
+  const int bars = static_cast<int>(chords.size());
+  XmPattern pattern(bars * kRowsPerBar, kChannels);
 
   WriteSteps(pattern, kDrumChannel, section.drums, DrumHit, section.drumCrescendo);
   WriteSteps(pattern, kHatChannel, section.hats, HatHit, false);
-  if (section.riser) WriteRiser(pattern);
+  if (!section.cymbal.empty()) WriteSteps(pattern, kCymbalChannel, section.cymbal, CymbalHit, false);
+  if (section.riserBars > 0) WriteRiser(pattern, section.riserBars);
   WriteBass(pattern, section, chords);
   WritePad(pattern, section, chords);
 
   std::vector<NoteEvent> melody;
-  if (!section.melody.empty()) melody = ParseMelody(section.melody, static_cast<int>(chords.size()));
-  for (const NoteEvent& event : melody) Put(pattern, event.row, kLeadChannel, event.note, section.leadInstrument);
+  if (!section.melody.empty()) melody = ParseMelody(section.melody, bars);
+  WriteLine(pattern, kLeadChannel, melody, section.leadInstrument, section.leadInstrument == kLead);
+  if (!section.counter.empty()) WriteLine(pattern, kCounterChannel, ParseMelody(section.counter, bars), kCounter, false);
 
   switch (section.arp) {
+    case ArpStyle::kNone: break;
     case ArpStyle::kSixteenths:
     case ArpStyle::kEighths: WriteArpeggio(pattern, section, chords); break;
-    case ArpStyle::kEcho:
-    case ArpStyle::kHarmony: WriteSecondVoice(pattern, section, chords, melody); break;
+    case ArpStyle::kHarmony: WriteHarmony(pattern, section, chords, melody); break;
   }
+  if (section.gain != 1.0) ApplyGain(pattern, section.gain);
+  if (section.transpose != 0) Transpose(pattern, section.transpose);
   return pattern;
 }
 

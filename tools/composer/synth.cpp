@@ -39,6 +39,27 @@ void AddSaw(std::vector<Partial>& partials, double cycles, int harmonics, double
   }
 }
 
+Wave CycleByCycle(int period, int count, const std::function<std::vector<Partial>(double progress)>& timbre) {
+  Wave wave;
+  wave.reserve(static_cast<std::size_t>(period * count));
+  for (int cycle = 0; cycle < count; ++cycle) {
+    const Wave one = Additive(period, timbre(count > 1 ? static_cast<double>(cycle) / (count - 1) : 0.0));
+    wave.insert(wave.end(), one.begin(), one.end());
+  }
+  return wave;
+}
+
+void AddPulse(std::vector<Partial>& partials, double width, int harmonics, double amplitude, double brightness) {
+  // A pulse high for `width` of the cycle, centred on its start: cosine
+  // partials 2/(pi k) sin(pi k width).
+  for (int k = 1; k <= harmonics; ++k) {
+    const double rolloff = brightness > 0 ? std::exp(-(k - 1) / brightness) : 1.0;
+    partials.push_back({static_cast<double>(k),
+                        amplitude * rolloff * 2.0 / (std::numbers::pi * k) * std::sin(std::numbers::pi * k * width),
+                        std::numbers::pi / 2});
+  }
+}
+
 double Noise::Next() {
   // xorshift32: tiny, and the same sequence on every machine.
   state_ ^= state_ << 13;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "xm_module.h"
@@ -21,10 +22,19 @@ struct Partial {
 };
 Wave Additive(int length, const std::vector<Partial>& partials);
 
+// `count` cycles of `period` samples each, the timbre of each cycle given
+// by the partials `timbre` returns for its place in the run (0 first, 1
+// last). Partials of whole cycles only, so cycle joins cycle smoothly and a
+// timbre that changes from cycle to cycle keeps the pitch exact.
+Wave CycleByCycle(int period, int count, const std::function<std::vector<Partial>(double progress)>& timbre);
+
 // A band-limited sawtooth of `cycles` per wave, `harmonics` partials deep,
 // each 1/k as loud; `brightness` > 0 rolls the upper ones off further.
 void AddSaw(std::vector<Partial>& partials, double cycles, int harmonics, double amplitude, double phase,
             double brightness = 0);
+// A band-limited pulse of the given duty `width` (0..1), one cycle per
+// wave, `harmonics` deep, each partial `brightness`-rolled-off as above.
+void AddPulse(std::vector<Partial>& partials, double width, int harmonics, double amplitude, double brightness = 0);
 
 // White noise in -1..1 from a fixed seed, so every run writes the same file.
 class Noise {

@@ -13,15 +13,17 @@ namespace composer {
 // Notes are numbered as in the file: 1 is C-0, 49 is C-4, 97 is key off.
 constexpr std::uint8_t kKeyOff = 97;
 
-// Volume column values: 0x10 + v sets volume v (0..64); 0x70 + x slides
-// the volume up by x on every tick but the row's first.
+// Volume column values: 0x10 + v sets volume v (0..64); 0x90 + x raises
+// the volume by x once, on the row's first tick.
 constexpr std::uint8_t VolumeColumn(int volume) { return static_cast<std::uint8_t>(0x10 + volume); }
-constexpr std::uint8_t VolumeSlideUpColumn(int perTick) { return static_cast<std::uint8_t>(0x70 + perTick); }
+constexpr std::uint8_t FineVolumeUpColumn(int perRow) { return static_cast<std::uint8_t>(0x90 + perRow); }
 
 // Effect numbers used by the score.
 enum Effect : std::uint8_t {
-  kPortamentoUp = 0x1,  // 1xx: pitch up by xx/16 semitone a tick
-  kExtended = 0xE,      // EAx: volume up by x once
+  kPortamentoUp = 0x1,    // 1xx: pitch up by xx/16 semitone a tick
+  kTonePortamento = 0x3,  // 3xx: glide to the row's note by xx/16 semitone a tick; 00 keeps gliding
+  kVibrato = 0x4,         // 4xy: vibrato of speed x, depth y
+  kExtended = 0xE,        // EAx: volume up by x once
 };
 
 struct XmCell {
@@ -54,7 +56,8 @@ struct XmEnvelope {
 
 struct XmSample {
   std::vector<std::int8_t> data;  // may be empty
-  int loopLength = 0;  // 0: no loop; otherwise a forward loop from the start
+  int loopStart = 0;
+  int loopLength = 0;  // 0: no loop; otherwise a forward loop from loopStart
   int volume = 64;
   int finetune = 0;      // -128..127, 1/128 semitone
   int relativeNote = 0;  // semitones

@@ -149,7 +149,7 @@ void WriteInstrument(ByteWriter& out, const XmInstrument& instrument) {
 
   const bool looped = sample.loopLength > 0;
   out.U32(static_cast<std::uint32_t>(sample.data.size()));
-  out.U32(0);  // loop start
+  out.U32(static_cast<std::uint32_t>(sample.loopStart));
   out.U32(static_cast<std::uint32_t>(sample.loopLength));
   out.U8(sample.volume);
   out.U8(sample.finetune & 0xFF);

@@ -27,6 +27,7 @@
 
 #include "pixel_math.h"
 #include "raster_types.h"
+#include "simd_targets.h"
 #include "span_walker.h"
 #include "texel_box_clip.h"
 #include "triangle_kernels.h"
@@ -472,7 +473,10 @@ namespace platform::d3d8 {
 
 HWY_EXPORT(ChooseKernel);
 
-TriangleKernel ChooseSimdKernel(const DrawState& state) { return HWY_DYNAMIC_DISPATCH(ChooseKernel)(state); }
+TriangleKernel ChooseSimdKernel(const DrawState& state) {
+  KnowProcessorTargets();
+  return HWY_DYNAMIC_DISPATCH(ChooseKernel)(state);
+}
 
 }  // namespace platform::d3d8
 #endif

@@ -1,0 +1,42 @@
+// The embedded song rendered through libxmp as the intro's player sets it
+// up (44,100 Hz, 16-bit stereo, libxmp's defaults), optionally with only
+// some channels heard, and measured tick by tick.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace song {
+
+constexpr int kRate = 44100;
+
+// The song's channels.
+enum Channel { kDrums, kHats, kCymbal, kBass, kLead, kCounter, kPad, kArpeggio, kChannels };
+
+struct Tick {
+  int order;
+  int row;
+  int loop;  // 0 on the first pass, 1 once the song has restarted
+  std::size_t begin, end;  // frames of the rendering
+};
+
+struct Rendering {
+  std::vector<std::int16_t> stereo;  // left, right, left, ...
+  std::vector<Tick> ticks;
+
+  // Level over frames [begin, end), both channels: RMS and peak in dBFS.
+  double RmsDb(std::size_t begin, std::size_t end) const;
+  double PeakDb(std::size_t begin, std::size_t end) const;
+  // Frames of one order on the first pass (loop 0) or after the restart.
+  std::size_t OrderBegin(int order, int loop = 0) const;
+  std::size_t OrderEnd(int order, int loop = 0) const;
+  std::size_t Frames() const { return stereo.size() / 2; }
+};
+
+// The first pass and the restart into order 1, up to the start of order 2.
+// `heard` lists the channels to keep; empty keeps all.
+Rendering RenderWithLibxmp(const std::set<int>& heard = {});
+
+}  // namespace song
