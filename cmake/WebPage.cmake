@@ -8,7 +8,9 @@
 # Only the functions on those paths are instrumented; the calls through
 # pointers (the rasteriser's kernels among them) are taken never to
 # suspend, which keeps the hot paths as fast as without Asyncify. Names as
-# they appear in the WebAssembly name section; '.' stands for a space.
+# they appear in the WebAssembly name section. The optimiser inlines some
+# of them (the linker then warns that they match nothing); they are listed
+# all the same, for the builds that keep them.
 set(VELKARION_PAGE_SUSPENDING_FUNCTIONS
   main EntryRoutine* ComposeFrame* Shutdown* CreateDisplayDevice* OpenMusic* PlayMusic*
   MessageBoxA* PlayerPlaySong* player::StartPlaying*
