@@ -4,7 +4,8 @@
 #   same soundtrack, byte for byte, as the native velkarion-capture;
 # - headless Chromium opens the page from disk: with sound allowed the
 #   intro runs; with sound held back the start prompt shows, a key starts
-#   the intro and Escape ends it.
+#   the intro and Escape ends it; without Web Audio the music's message box
+#   shows and, after OK, the intro runs silently.
 # Installs what is missing first (as root, or through sudo). The native
 # capture's progress goes to build-web/test/native/capture.log, the browser's
 # screenshots to build-web/test/browser/.

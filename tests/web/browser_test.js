@@ -5,6 +5,7 @@
 // 1. Sound allowed: some seconds in, the screenshot shows the intro.
 // 2. Sound held back until a gesture: the start prompt on black; a key
 //    starts the intro; Escape ends it and the page offers to watch again.
+// 3. No Web Audio at all: the music's message box, then the intro silent.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -25,7 +26,7 @@ const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 // --- DevTools over --remote-debugging-pipe: NUL-terminated JSON messages,
 // written to the browser's fd 3 and read from its fd 4.
-async function openBrowser(autoplayPolicy) {
+async function openBrowser(autoplayPolicy, beforePage) {
   const browser = spawn('chromium', [
     '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--mute-audio',
     '--remote-debugging-pipe', '--autoplay-policy=' + autoplayPolicy,
@@ -68,6 +69,11 @@ async function openBrowser(autoplayPolicy) {
   const { sessionId } = await send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
   await page('Runtime.enable');
+  if (beforePage) {
+    await page('Page.enable');
+    await page('Page.addScriptToEvaluateOnNewDocument', { source: beforePage });
+    await page('Page.reload');
+  }
   // The viewport the size of the picture, so the canvas shows it 1:1.
   await page('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
   return {
@@ -210,9 +216,28 @@ async function soundAfterGesture() {
   await browser.close();
 }
 
+// A browser without Web Audio: the music's message box, captioned
+// "Velkarion", over the page; after OK the intro runs on silently.
+async function noSound() {
+  const browser = currentBrowser = await openBrowser('no-user-gesture-required', 'delete window.AudioContext;');
+  const messageShown = "document.getElementById('message').classList.contains('shown')";
+  for (let waited = 0; waited < 15000 && !await browser.evaluate(messageShown); waited += 250) await sleep(250);
+  await browser.screenshot('message.png');
+  const caption = await browser.evaluate("document.getElementById('message-caption').textContent");
+  const text = await browser.evaluate("document.getElementById('message-text').textContent");
+  console.log(`without Web Audio: message shown ${await browser.evaluate(messageShown)}, "${caption}: ${text}"`);
+  if (caption !== 'Velkarion' || text !== 'Error during initialization of FMOD') fail('no music message box');
+  await browser.evaluate("document.getElementById('message-ok').click()");
+  await sleep(2000);
+  expectIntro(await browser.screenshot('silent.png'), 'after OK, 2 s in');
+  if (await browser.evaluate(messageShown)) fail('the message box came back');
+  await browser.close();
+}
+
 (async () => {
   fs.mkdirSync(shotDir, { recursive: true });
   await soundAllowed();
   await soundAfterGesture();
+  await noSound();
   console.log('browser tests passed');
 })().catch(error => fail(error.stack || String(error)));
