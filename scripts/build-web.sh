@@ -51,8 +51,6 @@ fi
 
 # --- The libraries, built once ------------------------------------------------
 jobs=$(nproc)
-# Optimised as the program is; no exceptions or threads in the page.
-export CFLAGS="-O3" CXXFLAGS="-O3"
 
 if [ ! -f "$deps/.freetype" ]; then
   # As Debian configures it (debian/rules: no bzip2, no HarfBuzz), and
@@ -71,7 +69,8 @@ if [ ! -f "$deps/.libxmp" ]; then
   rm -rf "$deps/build/libxmp"
   cp -r "$(source_dir libxmp)" "$deps/build/libxmp"
   (cd "$deps/build/libxmp" &&
-    emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$deps" --disable-shared --enable-static &&
+    CFLAGS=-O3 emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$deps" \
+      --disable-shared --enable-static &&
     emmake make -j"$jobs" && emmake make install)
   touch "$deps/.libxmp"
 fi
@@ -83,8 +82,7 @@ if [ ! -f "$deps/.highway" ]; then
   rm -rf "$deps/build/highway" "$deps/include/hwy"
   mkdir -p "$deps/build/highway" "$deps/include" "$deps/lib"
   objects=()
-  for source in targets abort aligned_allocator per_target print; do
-    [ -f "$hwy_src/hwy/$source.cc" ] || continue
+  for source in targets aligned_allocator per_target print; do
     em++ -O3 -msimd128 -std=c++17 -I"$hwy_src" -c "$hwy_src/hwy/$source.cc" -o "$deps/build/highway/$source.o"
     objects+=("$deps/build/highway/$source.o")
   done

@@ -21,8 +21,9 @@ mkdir -p "$work/native" "$work/web"
 capture=build/tools/capture/velkarion-capture
 web_capture=build-web/cmake/tests/web/velkarion-web-capture.js
 
-# Frames at 60 per second: the first; a credit line held in the band; the
-# scroll and credits well on; deep in the scroll, its text long wrapped.
+# Frames at 60 per second: the first; the scroll's first lines rising; its
+# whole text in the window; deep in the scroll, with a credit line in the
+# band.
 frames=(0 200 1500 7000)
 music_seconds=10
 
