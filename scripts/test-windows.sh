@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds velkarion.exe (scripts/build-windows.sh) and tests it under 64-bit
+# Wine on Xvfb: the intro on screen and Escape, the start-up failures
+# through real Direct3D 8 faults, and frames drawn by Wine's Direct3D 8
+# held to velkarion-capture's (tests/windows). The Linux side of those
+# tests is built in build-windows/linux, so build/ and ./test.sh stay as
+# they are. Installs what is missing first (as root, or through sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-windows
+
+scripts/build-windows.sh
+
+# Wine with OpenGL on Mesa's software rasteriser for its Direct3D; the X
+# server and tools the tests drive it with; what the Linux build needs.
+scripts/install-packages.sh \
+  wine wine64 libgl1 libglx-mesa0 libgl1-mesa-dri \
+  xvfb xauth xdotool libx11-dev \
+  build-essential cmake pkg-config \
+  libsdl2-dev libfreetype-dev libfontconfig-dev libxmp-dev libpng-dev libhwy-dev \
+  fonts-wine fonts-dejavu-core libgtest-dev libbenchmark-dev
+
+# A Wine prefix of our own. No sound driver: the music's failure path runs
+# the same on every machine. Wine's call trace, when a test turns it on,
+# shows MessageBoxA only, with its text.
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wine wineboot --init
+fi
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBoxA /f
+wineserver -w
+
+cmake -S . -B "$out/linux" -DCMAKE_BUILD_TYPE=Release -DVELKARION_WINDOWS_BUILD="$out"
+cmake --build "$out/linux" -j"$(nproc)" --target wine_tests
+cd "$out/linux"
+ctest --output-on-failure -R '^(IntroUnderWine|FramesUnderWine)\.'
