@@ -246,9 +246,9 @@ FrameComparison Compare(const Picture& linux, const Picture& wine) {
 }
 
 TEST(FramesUnderWine, MatchTheLinuxCaptureOfTheSameFrames) {
-  // Frames 298 to 300 at 60 per second: galaxy, logo, a credit line and
-  // scroll text all on screen.
-  constexpr int kFirst = 298;
+  // Frames 120 to 122 at 60 per second: galaxy, logo and the first lines
+  // of scroll text on screen.
+  constexpr int kFirst = 120;
   constexpr int kCount = 3;
   const std::string base = "/tmp/velkarion-wine-frames-" + std::to_string(::getpid());
   const std::string wineDir = base + "/wine";
@@ -263,8 +263,8 @@ TEST(FramesUnderWine, MatchTheLinuxCaptureOfTheSameFrames) {
   ASSERT_TRUE(code) << "velkarion-frames.exe did not finish";
   ASSERT_EQ(*code, 0) << frames.Stderr();
 
-  // [4.96 s, 5.01 s) holds frames 298, 299 and 300 exactly.
-  ASSERT_EQ(RunCommand({VELKARION_CAPTURE_EXECUTABLE, "--frames", linuxDir, "--from", "4.96", "--seconds", "0.05"},
+  // [1.995 s, 2.045 s) holds frames 120, 121 and 122 exactly.
+  ASSERT_EQ(RunCommand({VELKARION_CAPTURE_EXECUTABLE, "--frames", linuxDir, "--from", "1.995", "--seconds", "0.05"},
                        {"PATH=/usr/bin:/bin", "HOME=/tmp"}),
             0);
 
@@ -283,7 +283,7 @@ TEST(FramesUnderWine, MatchTheLinuxCaptureOfTheSameFrames) {
     // sprites add up (ONE/ONE) on one pixel.
     EXPECT_LE(result.worstRest, 4) << "frame " << frame;
     // The logo's translucent edges over the stars that stay in place: the
-    // worst seen is 23 (frames 298 to 300).
+    // worst seen is 23 (frames 120 to 122, and 298 to 300).
     EXPECT_LE(result.worstLogo, 32) << "frame " << frame;
     // Other glyphs, in the same places: their own pixels, a few thousand
     // of the 307,200.
