@@ -21,17 +21,23 @@ scripts/install-packages.sh \
   libsdl2-dev libfreetype-dev libfontconfig-dev libxmp-dev libpng-dev libhwy-dev \
   fonts-wine fonts-dejavu-core libgtest-dev libbenchmark-dev
 
-# A Wine prefix of our own. No sound driver: the music's failure path runs
-# the same on every machine. Wine's call trace, when a test turns it on,
-# shows MessageBoxA only, with its text.
-export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Two Wine prefixes of our own: wine/ without a sound driver, so that the
+# music's failure path runs the same on every machine, and wine-alsa/
+# with ALSA only, which the sound test points at a file. Wine's call
+# trace, when a test turns it on, shows MessageBoxA only, with its text.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wine wineboot --init
-fi
-wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f
-wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBoxA /f
-wineserver -w
+prepare_prefix() {
+  export WINEPREFIX=$1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wine wineboot --init
+  fi
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "$2" /f
+  wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBoxA /f
+  wineserver -w
+}
+prepare_prefix "$out/wine" ""
+prepare_prefix "$out/wine-alsa" alsa
 
 cmake -S . -B "$out/linux" -DCMAKE_BUILD_TYPE=Release -DVELKARION_WINDOWS_BUILD="$out"
 cmake --build "$out/linux" -j"$(nproc)" --target wine_tests

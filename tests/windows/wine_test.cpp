@@ -1,15 +1,17 @@
 // velkarion.exe, the Windows build, under Wine on a private Xvfb: the real
 // Win32, Direct3D 8 and GDI of Wine in place of our platform layer.
-// scripts/test-windows.sh builds the executables and prepares the Wine
-// prefix: no sound driver, so the music's failure path runs every time, and
-// Wine's call trace limited to MessageBoxA, so that every box the program
-// shows is on stderr with its text, shown or not.
+// scripts/test-windows.sh builds the executables and prepares two Wine
+// prefixes: wine/ with no sound driver, so the music's failure path runs
+// every time, and wine-alsa/ with ALSA only, for the sound test. In both,
+// Wine's call trace is limited to MessageBoxA, so that every box the
+// program shows is on stderr with its text, shown or not.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +34,12 @@ const std::string kBuild = VELKARION_WINDOWS_BUILD;
 
 enum class Trace { kNone, kMessageBoxes };
 
-std::vector<std::string> WineEnvironment(const std::string& display, Trace trace) {
+// `home` holds the ALSA configuration (.asoundrc) of the wine-alsa prefix;
+// empty for the prefix without sound.
+std::vector<std::string> WineEnvironment(const std::string& display, Trace trace, const std::string& home = "") {
   std::vector<std::string> environment = {
-      "PATH=/usr/bin:/bin", "HOME=/tmp", "WINEPREFIX=" + kBuild + "/wine",
+      "PATH=/usr/bin:/bin", "HOME=" + (home.empty() ? std::string("/tmp") : home),
+      "WINEPREFIX=" + kBuild + (home.empty() ? "/wine" : "/wine-alsa"),
       trace == Trace::kMessageBoxes ? "WINEDEBUG=-all,+relay" : "WINEDEBUG=-all",
       // No prompts to install Mono or Gecko, which nothing here needs.
       "WINEDLLOVERRIDES=mscoree,mshtml="};
@@ -134,6 +139,36 @@ TEST(IntroUnderWine, ShowsTheMusicBoxOnceThenTheIntroAndEndsOnEscapeWithCodeZero
   ASSERT_TRUE(code) << "still running 30 s after Escape";
   EXPECT_EQ(*code, 0);
   EXPECT_EQ(MessageBoxTexts(intro.Stderr()), std::vector<std::string>{"Error during initialization of FMOD"});
+}
+
+TEST(IntroUnderWine, PlaysItsMusicThroughWaveOutWhenWineHasAnOutput) {
+  // ALSA's default device, for this process only, is a file: what Wine's
+  // wave-out plays, as 16-bit stereo samples.
+  const std::string home = "/tmp/velkarion-wine-sound-" + std::to_string(::getpid());
+  const std::string audioFile = home + "/played.raw";
+  std::filesystem::create_directories(home);
+  std::ofstream(home + "/.asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << audioFile
+                                     << "\"\n  format \"raw\"\n}\n";
+  XSession session(kWidth, kHeight);
+  ASSERT_TRUE(session.Running()) << "Xvfb did not start";
+  ChildProcess intro(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes, home));
+  ASSERT_TRUE(WaitFor(120, [&] { return Near(session.RootPixel(kWidth - 4, 4), kClearColour, k16BitTolerance); }))
+      << "no frame reached the screen";
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_EQ(Xdotool(session, {"key", "Escape"}), 0);
+  const std::optional<int> code = intro.WaitForExit(30);
+  ASSERT_TRUE(code) << "still running 30 s after Escape";
+  EXPECT_EQ(*code, 0);
+  EXPECT_TRUE(MessageBoxTexts(intro.Stderr()).empty()) << "a box although the sound output opened";
+
+  std::ifstream in(audioFile, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 176'400u) << "less than a second of sound";
+  const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.data());
+  double sumOfSquares = 0.0;
+  for (std::size_t i = 0; i < bytes.size() / 2; ++i) sumOfSquares += double(samples[i]) * samples[i];
+  EXPECT_GT(std::sqrt(sumOfSquares / double(bytes.size() / 2)), 300.0) << "the sound is silence";
+  std::filesystem::remove_all(home);
 }
 
 // Start-up failures through real faults of Wine's Direct3D 8. Each ends
