@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds velkarion.exe (scripts/build-windows.sh) and tests it under 64-bit
-# Wine on Xvfb: the intro on screen and Escape, the start-up failures
+# Wine on Xvfb: the intro on screen and Escape, its music (the box without
+# a sound output, wave-out with one), the start-up failures
 # through real Direct3D 8 faults, and frames drawn by Wine's Direct3D 8
 # held to velkarion-capture's (tests/windows). The Linux side of those
 # tests is built in build-windows/linux, so build/ and ./test.sh stay as
