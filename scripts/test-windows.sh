@@ -4,8 +4,10 @@
 # a sound output, wave-out with one), the start-up failures
 # through real Direct3D 8 faults, and frames drawn by Wine's Direct3D 8
 # held to velkarion-capture's (tests/windows). The Linux side of those
-# tests is built in build-windows/linux, so build/ and ./test.sh stay as
-# they are. Installs what is missing first (as root, or through sudo).
+# tests is built in build/, the Linux build of ./test.sh, which CI has
+# built already; the Wine tests are switched on there only while this
+# script runs, so ./test.sh stays Linux-only. Installs what is missing
+# first (as root, or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -40,7 +42,8 @@ prepare_prefix() {
 prepare_prefix "$out/wine" ""
 prepare_prefix "$out/wine-alsa" alsa
 
-cmake -S . -B "$out/linux" -DCMAKE_BUILD_TYPE=Release -DVELKARION_WINDOWS_BUILD="$out"
-cmake --build "$out/linux" -j"$(nproc)" --target wine_tests
-cd "$out/linux"
+trap 'cmake -S "$root" -B "$root/build" -DVELKARION_WINDOWS_BUILD= >/dev/null' EXIT
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELKARION_WINDOWS_BUILD="$out"
+cmake --build build -j"$(nproc)" --target wine_tests
+cd build
 ctest --output-on-failure -R '^(IntroUnderWine|FramesUnderWine)\.'
