@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,22 @@ std::vector<std::string> Wine(const std::string& program, std::vector<std::strin
   return argv;
 }
 
+// Wine's server outlives a program by a few seconds, and with it the
+// desktop process that holds the X display of the run that started it; a
+// program started meanwhile would draw through that run's display, gone
+// with its Xvfb. So each test starts with no server left in its prefix.
+void StopWineServer(const std::vector<std::string>& environment) {
+  RunCommand({"wineserver", "-k"}, environment);
+  RunCommand({"wineserver", "-w"}, environment);
+}
+
+// `program` in build-windows/ under Wine, with a server of its own.
+std::unique_ptr<ChildProcess> StartWine(const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& environment) {
+  StopWineServer(environment);
+  return std::make_unique<ChildProcess>(argv, environment);
+}
+
 int Xdotool(const XSession& session, const std::vector<std::string>& arguments) {
   std::vector<std::string> argv = {"xdotool"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -103,12 +120,12 @@ constexpr int k16BitTolerance = 7;
 TEST(IntroUnderWine, ShowsTheMusicBoxOnceThenTheIntroAndEndsOnEscapeWithCodeZero) {
   XSession session(kWidth, kHeight);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start";
-  ChildProcess intro(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes));
+  const auto intro = StartWine(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes));
 
   // Without a sound device the music's box comes up beside the full-screen
   // window, and start-up waits for it.
   ASSERT_TRUE(WaitFor(120, [&] { return session.CountWindows("Velkarion", kWidth, kHeight).otherSized == 1; }))
-      << "no music box appeared\n" << intro.Stderr();
+      << "no music box appeared\n" << intro->Stderr();
   ASSERT_EQ(Xdotool(session, {"key", "Return"}), 0);
 
   // Frames: the top right corner, where no effect draws, takes the clear
@@ -135,10 +152,10 @@ TEST(IntroUnderWine, ShowsTheMusicBoxOnceThenTheIntroAndEndsOnEscapeWithCodeZero
   EXPECT_EQ(session.CountWindows("Velkarion", kWidth, kHeight).count, 1);
 
   ASSERT_EQ(Xdotool(session, {"key", "Escape"}), 0);
-  const std::optional<int> code = intro.WaitForExit(30);
+  const std::optional<int> code = intro->WaitForExit(30);
   ASSERT_TRUE(code) << "still running 30 s after Escape";
   EXPECT_EQ(*code, 0);
-  EXPECT_EQ(MessageBoxTexts(intro.Stderr()), std::vector<std::string>{"Error during initialization of FMOD"});
+  EXPECT_EQ(MessageBoxTexts(intro->Stderr()), std::vector<std::string>{"Error during initialization of FMOD"});
 }
 
 TEST(IntroUnderWine, PlaysItsMusicThroughWaveOutWhenWineHasAnOutput) {
@@ -151,15 +168,16 @@ TEST(IntroUnderWine, PlaysItsMusicThroughWaveOutWhenWineHasAnOutput) {
                                      << "\"\n  format \"raw\"\n}\n";
   XSession session(kWidth, kHeight);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start";
-  ChildProcess intro(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes, home));
+  const auto intro =
+      StartWine(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes, home));
   ASSERT_TRUE(WaitFor(120, [&] { return Near(session.RootPixel(kWidth - 4, 4), kClearColour, k16BitTolerance); }))
       << "no frame reached the screen";
   std::this_thread::sleep_for(std::chrono::seconds(3));
   ASSERT_EQ(Xdotool(session, {"key", "Escape"}), 0);
-  const std::optional<int> code = intro.WaitForExit(30);
+  const std::optional<int> code = intro->WaitForExit(30);
   ASSERT_TRUE(code) << "still running 30 s after Escape";
   EXPECT_EQ(*code, 0);
-  EXPECT_TRUE(MessageBoxTexts(intro.Stderr()).empty()) << "a box although the sound output opened";
+  EXPECT_TRUE(MessageBoxTexts(intro->Stderr()).empty()) << "a box although the sound output opened";
 
   std::ifstream in(audioFile, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -176,28 +194,28 @@ TEST(IntroUnderWine, PlaysItsMusicThroughWaveOutWhenWineHasAnOutput) {
 TEST(IntroUnderWine, WithoutADisplayDirect3D8CannotStart) {
   // No X server: Wine's Direct3D has no OpenGL to run on, so
   // Direct3DCreate8 gives no object; the box cannot show and returns.
-  ChildProcess intro(Wine("velkarion.exe"), WineEnvironment("", Trace::kMessageBoxes));
-  const std::optional<int> code = intro.WaitForExit(120);
+  const auto intro = StartWine(Wine("velkarion.exe"), WineEnvironment("", Trace::kMessageBoxes));
+  const std::optional<int> code = intro->WaitForExit(120);
   ASSERT_TRUE(code) << "hung without a display";
   EXPECT_EQ(*code, 0);
-  EXPECT_EQ(MessageBoxTexts(intro.Stderr()), std::vector<std::string>{"DirectX 8 needed"});
+  EXPECT_EQ(MessageBoxTexts(intro->Stderr()), std::vector<std::string>{"DirectX 8 needed"});
 }
 
 TEST(IntroUnderWine, OnAScreenSmallerThan640x480NoVideoModeIsValid) {
   // The X screen offers no 640 x 480 mode, so no mode passes.
   XSession session(320, 240);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start";
-  ChildProcess intro(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes));
-  ASSERT_TRUE(WaitFor(120, [&] { return !MessageBoxTexts(intro.Stderr()).empty(); })) << "no box";
+  const auto intro = StartWine(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes));
+  ASSERT_TRUE(WaitFor(120, [&] { return !MessageBoxTexts(intro->Stderr()).empty(); })) << "no box";
   // Return closes the box once it is up and has the focus.
   std::optional<int> code;
   for (int attempt = 0; attempt < 30 && !code; ++attempt) {
     ASSERT_EQ(Xdotool(session, {"key", "Return"}), 0);
-    code = intro.WaitForExit(1);
+    code = intro->WaitForExit(1);
   }
   ASSERT_TRUE(code) << "still running 30 s after the box came up";
   EXPECT_EQ(*code, 0);
-  EXPECT_EQ(MessageBoxTexts(intro.Stderr()), std::vector<std::string>{"No valid video mode found"});
+  EXPECT_EQ(MessageBoxTexts(intro->Stderr()), std::vector<std::string>{"No valid video mode found"});
 }
 
 // An 8-bit RGB picture, kWidth x kHeight.
@@ -292,11 +310,12 @@ TEST(FramesUnderWine, MatchTheLinuxCaptureOfTheSameFrames) {
 
   XSession session(kWidth, kHeight);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start";
-  ChildProcess frames(Wine("velkarion-frames.exe", {"Z:" + wineDir, std::to_string(kFirst), std::to_string(kCount)}),
-                      WineEnvironment(session.DisplayName(), Trace::kNone));
-  const std::optional<int> code = frames.WaitForExit(600);
+  const auto frames =
+      StartWine(Wine("velkarion-frames.exe", {"Z:" + wineDir, std::to_string(kFirst), std::to_string(kCount)}),
+                WineEnvironment(session.DisplayName(), Trace::kNone));
+  const std::optional<int> code = frames->WaitForExit(600);
   ASSERT_TRUE(code) << "velkarion-frames.exe did not finish";
-  ASSERT_EQ(*code, 0) << frames.Stderr();
+  ASSERT_EQ(*code, 0) << frames->Stderr();
 
   // [1.995 s, 2.045 s) holds frames 120, 121 and 122 exactly.
   ASSERT_EQ(RunCommand({VELKARION_CAPTURE_EXECUTABLE, "--frames", linuxDir, "--from", "1.995", "--seconds", "0.05"},
