@@ -2,6 +2,7 @@
 // eighteen.
 #include <cstddef>
 
+#include <windows.h>
 #include <wingdi.h>
 
 #include "app_state.h"

@@ -36,6 +36,25 @@ std::optional<unsigned long> FindNamed(Display* display, Window window, const st
   return found;
 }
 
+void CountNamed(Display* display, Window window, const std::string& name, int width, int height,
+                XSession::NamedWindows* counts) {
+  char* windowName = nullptr;
+  if (XFetchName(display, window, &windowName) && windowName) {
+    XWindowAttributes attributes;
+    if (name == windowName && XGetWindowAttributes(display, window, &attributes) &&
+        attributes.map_state == IsViewable) {
+      ++counts->count;
+      if (attributes.width != width || attributes.height != height) ++counts->otherSized;
+    }
+    XFree(windowName);
+  }
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) CountNamed(display, children[i], name, width, height, counts);
+  if (children) XFree(children);
+}
+
 }  // namespace
 
 XSession::XSession(int width, int height) {
@@ -99,6 +118,26 @@ std::uint32_t XSession::RootPixel(int x, int y) {
   const std::uint32_t pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
   XDestroyImage(image);
   return pixel;
+}
+
+XSession::NamedWindows XSession::CountWindows(const std::string& name, int width, int height) {
+  NamedWindows counts = {0, 0};
+  CountNamed(display, DefaultRootWindow(display), name, width, height, &counts);
+  return counts;
+}
+
+std::vector<std::uint32_t> XSession::RootPixels() {
+  XWindowAttributes root;
+  XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, root.width, root.height, AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(root.width) * root.height);
+  for (int y = 0; y < root.height; ++y)
+    for (int x = 0; x < root.width; ++x)
+      pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
 }
 
 void XSession::RequestClose(unsigned long window) {

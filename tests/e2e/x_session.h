@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -27,8 +28,18 @@ class XSession {
   // True once `window` (or a child of it) holds the keyboard focus, waiting
   // up to `seconds`.
   bool WaitForFocus(unsigned long window, double seconds);
+  // How many viewable windows are named exactly `name`, and how many of
+  // them are not `width` x `height` (a message box beside a full-screen
+  // window, say).
+  struct NamedWindows {
+    int count;
+    int otherSized;
+  };
+  NamedWindows CountWindows(const std::string& name, int width, int height);
   // The root window's pixel (0x00RRGGBB) at (x, y).
   std::uint32_t RootPixel(int x, int y);
+  // The whole root window, 0x00RRGGBB pixels, rows top first.
+  std::vector<std::uint32_t> RootPixels();
   // What a window manager's close button sends: WM_DELETE_WINDOW.
   void RequestClose(unsigned long window);
 

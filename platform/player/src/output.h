@@ -1,10 +1,8 @@
-// Inside the player: the sound output, live (SDL2 device) or offline (in
-// step with presented frames), and which song it mixes.
+// Inside the player: the sound output, live (SDL2 device), offline (in step
+// with presented frames) or Windows wave-out, and which song it mixes.
 #pragma once
 
 #include <memory>
-
-#include "offline_backend.h"
 
 struct PlayerSong;
 
@@ -25,10 +23,9 @@ class Output {
 std::unique_ptr<Output> CreateLiveOutput(int mixRate);
 std::unique_ptr<Output> CreateOfflineOutput(int mixRate);
 
-// The output for the backend the process picked.
-inline std::unique_ptr<Output> CreateOutput(int mixRate) {
-  return platform::internal::Offline() ? CreateOfflineOutput(mixRate) : CreateLiveOutput(mixRate);
-}
+// The output for the backend the process picked (on Windows, the one there
+// is: wave-out).
+std::unique_ptr<Output> CreateOutput(int mixRate);
 
 // The rate of the open output, or 0 when it is closed.
 int OutputRate();
