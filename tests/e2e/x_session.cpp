@@ -36,6 +36,11 @@ std::optional<unsigned long> FindNamed(Display* display, Window window, const st
   return found;
 }
 
+// Windows come and go while the tests look at them (one may vanish between
+// listing and querying it); Xlib's default handler would end the test
+// process there, so a failed request just fails.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 XSession::XSession(int width, int height) {
@@ -59,6 +64,7 @@ XSession::XSession(int width, int height) {
   if (serverPid < 0 || number.empty()) return;
   displayName = ":" + number;
   display = XOpenDisplay(displayName.c_str());
+  XSetErrorHandler(IgnoreError);
 }
 
 XSession::~XSession() {
@@ -111,4 +117,9 @@ void XSession::RequestClose(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
+}
+
+void XSession::DestroyWindow(unsigned long window) {
+  XDestroyWindow(display, window);
+  XSync(display, False);
 }

@@ -31,6 +31,8 @@ class XSession {
   std::uint32_t RootPixel(int x, int y);
   // What a window manager's close button sends: WM_DELETE_WINDOW.
   void RequestClose(unsigned long window);
+  // Destroys `window` from this client, as any other X client may.
+  void DestroyWindow(unsigned long window);
 
  private:
   pid_t serverPid = -1;
