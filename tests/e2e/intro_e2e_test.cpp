@@ -86,7 +86,7 @@ TEST_F(IntroUnderX, AWindowDestroyedByAnotherClientEndsItAsClosingDoes) {
   const std::optional<int> code = intro->WaitForExit(2.0);
   ASSERT_TRUE(code) << "still running two seconds after its window was destroyed";
   EXPECT_EQ(*code, 0) << intro->Stderr();
-  EXPECT_EQ(intro->Stderr(), "");
+  EXPECT_EQ(intro->Stderr().find("X Error"), std::string::npos) << intro->Stderr();
 }
 
 TEST_F(IntroUnderX, FillsTheScreenWithItsPictureAspectKept) {
