@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer + UndefinedBehaviorSanitizer in
+# Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer in
 # build-asan/ and with ThreadSanitizer in build-tsan/, runs every test in
 # each, and fails on any report. Installs what is missing first.
 #   scripts/test-sanitizers.sh            both
@@ -21,7 +21,7 @@ scripts/install-packages.sh \
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp:print_suppressions=0
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 # build_and_test <dir> <sanitizer flags> [command prefix for the tests]
 build_and_test() {
