@@ -10,5 +10,9 @@ namespace platform::internal {
 SDL_Window* LiveWindow();
 // True once SDL's video subsystem is up with a display to show things on.
 bool LiveDisplayAvailable();
+// False once another client of the window system has destroyed the window
+// (asks the window system, a round trip). SDL cannot make a renderer for a
+// window that is gone; the program hears of the loss as WM_DESTROY.
+bool LiveWindowIntact();
 
 }  // namespace platform::internal

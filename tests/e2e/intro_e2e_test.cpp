@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -66,14 +67,26 @@ TEST_F(IntroUnderX, ClosingTheWindowEndsIt) {
   EXPECT_EQ(*code, 0) << intro->Stderr();
 }
 
-TEST_F(IntroUnderX, InterruptAndTerminateEndItTheOrderlyWay) {
-  intro->Signal(SIGINT);
-  EXPECT_EQ(intro->WaitForExit(2.0), 0) << intro->Stderr();
-  // Once more with SIGTERM, on a second run.
-  ChildProcess again({VELKARION_EXECUTABLE}, IntroEnvironment(session.DisplayName(), audioFile));
-  ASSERT_TRUE(session.WaitForWindow("Velkarion", 10.0));
-  again.Signal(SIGTERM);
-  EXPECT_EQ(again.WaitForExit(2.0), 0) << again.Stderr();
+// Ctrl+C, kill and a closed terminal all end it as closing does: through
+// the orderly shutdown, exit code 0.
+class IntroUnderXSignalled : public IntroUnderX, public ::testing::WithParamInterface<int> {};
+
+TEST_P(IntroUnderXSignalled, EndsTheOrderlyWay) {
+  intro->Signal(GetParam());
+  const std::optional<int> code = intro->WaitForExit(2.0);
+  ASSERT_TRUE(code) << "still running two seconds after the signal";
+  EXPECT_EQ(*code, 0) << intro->Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IntroUnderXSignalled, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(IntroUnderX, AWindowDestroyedByAnotherClientEndsItAsClosingDoes) {
+  session.DestroyWindow(*window);
+  const std::optional<int> code = intro->WaitForExit(2.0);
+  ASSERT_TRUE(code) << "still running two seconds after its window was destroyed";
+  EXPECT_EQ(*code, 0) << intro->Stderr();
+  EXPECT_EQ(intro->Stderr().find("X Error"), std::string::npos) << intro->Stderr();
 }
 
 TEST_F(IntroUnderX, FillsTheScreenWithItsPictureAspectKept) {

@@ -55,6 +55,11 @@ void CountNamed(Display* display, Window window, const std::string& name, int wi
   if (children) XFree(children);
 }
 
+// Windows come and go while the tests look at them (one may vanish between
+// listing and querying it); Xlib's default handler would end the test
+// process there, so a failed request just fails.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 XSession::XSession(int width, int height) {
@@ -78,6 +83,7 @@ XSession::XSession(int width, int height) {
   if (serverPid < 0 || number.empty()) return;
   displayName = ":" + number;
   display = XOpenDisplay(displayName.c_str());
+  XSetErrorHandler(IgnoreError);
 }
 
 XSession::~XSession() {
@@ -150,4 +156,9 @@ void XSession::RequestClose(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
+}
+
+void XSession::DestroyWindow(unsigned long window) {
+  XDestroyWindow(display, window);
+  XSync(display, False);
 }

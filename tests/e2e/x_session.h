@@ -42,6 +42,8 @@ class XSession {
   std::vector<std::uint32_t> RootPixels();
   // What a window manager's close button sends: WM_DELETE_WINDOW.
   void RequestClose(unsigned long window);
+  // Destroys `window` from this client, as any other X client may.
+  void DestroyWindow(unsigned long window);
 
  private:
   pid_t serverPid = -1;

@@ -34,6 +34,11 @@ std::string ReadText(const std::string& path) {
 
 pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> environment,
             posix_spawn_file_actions_t* actions) {
+  // A sanitized test run's settings (what to report, what to suppress)
+  // reach the programs it starts, whatever environment they are given.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+  }
   std::vector<char*> args = Pointers(argv);
   std::vector<char*> env = Pointers(environment);
   pid_t pid = -1;

@@ -43,7 +43,9 @@ class NoWindowPresenter final : public Presenter {
 
 std::unique_ptr<Presenter> CreateLivePresenter(int width, int height) {
   SDL_Window* window = internal::LiveWindow();
-  if (!window) return std::make_unique<NoWindowPresenter>();
+  // A window destroyed by someone else gets no picture; the program is
+  // told and ends.
+  if (!window || !internal::LiveWindowIntact()) return std::make_unique<NoWindowPresenter>();
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) return nullptr;
   SDL_Texture* texture =

@@ -8,6 +8,7 @@
 
 #include "live_window.h"
 #include "window_backend.h"
+#include "x11_window_watch.h"
 
 namespace platform::win32 {
 
@@ -16,6 +17,7 @@ namespace {
 SDL_Window* window = nullptr;
 bool videoUp = false;
 std::atomic<bool> closeRequested{false};
+bool lossReported = false;
 
 void RequestClose(int) { closeRequested = true; }
 
@@ -51,17 +53,20 @@ void Translate(const SDL_Event& event) {
           break;
       }
       break;
+    case SDL_SYSWMEVENT:
+      NoteX11Event(*event.syswm.msg);
+      break;
   }
 }
 
 class LiveBackend final : public WindowBackend {
  public:
   bool Create(int width, int height) override {
-    // Ctrl+C and kill end through the orderly shutdown, which gives the
-    // desktop back; SDL's own handlers would only post a quit event.
+    // Ctrl+C, kill and a closed terminal end through the orderly shutdown,
+    // which gives the desktop back; SDL's own handlers would only post a
+    // quit event, and none for a hang-up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    std::signal(SIGINT, RequestClose);
-    std::signal(SIGTERM, RequestClose);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RequestClose);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // With no display SDL falls back to drivers that show nothing; to us
     // that is no display at all.
@@ -90,6 +95,7 @@ class LiveBackend final : public WindowBackend {
       videoUp = false;
       return false;
     }
+    WatchX11Window(window);
     return true;
   }
 
@@ -103,6 +109,11 @@ class LiveBackend final : public WindowBackend {
     if (!videoUp) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Translate(event);
+    // A window destroyed by another client is destroyed for the program too.
+    if (!lossReported && X11WindowLost()) {
+      lossReported = true;
+      PostToWindow(WM_DESTROY, 0, 0);
+    }
   }
 
   void SetCursorVisible(bool visible) override {
@@ -117,6 +128,7 @@ class LiveBackend final : public WindowBackend {
   void Release() override {
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    SettleX11Window();
     videoUp = false;
     SDL_Quit();
   }
@@ -132,5 +144,6 @@ namespace platform::internal {
 
 SDL_Window* LiveWindow() { return platform::win32::window; }
 bool LiveDisplayAvailable() { return platform::win32::videoUp; }
+bool LiveWindowIntact() { return !platform::win32::X11WindowGoneNow(); }
 
 }  // namespace platform::internal

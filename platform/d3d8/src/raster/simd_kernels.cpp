@@ -24,6 +24,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "pixel_math.h"
 #include "raster_types.h"
@@ -59,6 +60,16 @@ using VI32 = hn::Vec<DI32>;
 using VF = hn::Vec<DF>;
 using V16 = hn::Vec<D16>;
 using M32 = hn::Mask<D32>;
+
+// The first `count` values at `p` (fewer than a vector; any alignment), the
+// other lanes zero. Highway 1.0.3's MaskedLoad reads a whole aligned vector
+// on SSE4 and SSSE3: a misaligned load, and one past the end of the row.
+template <class D, typename T>
+hn::Vec<D> LoadFirst(D d, const T* p, int count) {
+  HWY_ALIGN T lanes[hn::MaxLanes(D())] = {};
+  std::memcpy(lanes, p, static_cast<std::size_t>(count) * sizeof(T));
+  return hn::Load(d, lanes);
+}
 
 enum class Texturing { None, Point, Linear };
 // Add is ONE/ONE as a saturating byte add: BlendPixel's
@@ -350,7 +361,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
           z = hn::Min(hn::Set(df, 1.0f), hn::Max(hn::Zero(df), z));
         }
         const VF stored =
-            whole ? hn::LoadU(df, depthRow + x) : hn::MaskedLoad(hn::RebindMask(df, inside), df, depthRow + x);
+            whole ? hn::LoadU(df, depthRow + x) : LoadFirst(df, depthRow + x, x1 - x);
         write = hn::And(write, DepthMask(s.depthFunction, z, stored));
         // Where every pixel fails (the backdrop's later tiles), the
         // stored depths stay as they are.
@@ -372,7 +383,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
       }
       if (!blank && !hn::AllFalse(d, write)) {
         std::uint32_t* pixels = row + x;
-        const V32 destination = whole ? hn::LoadU(d, pixels) : hn::MaskedLoad(inside, d, pixels);
+        const V32 destination = whole ? hn::LoadU(d, pixels) : LoadFirst(d, pixels, x1 - x);
         V32 out;
         if constexpr (kTextured) {
           Channels texel{};
