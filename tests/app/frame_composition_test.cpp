@@ -2,12 +2,12 @@
 // main loop composes them.
 #include <gtest/gtest.h>
 
-#include <new>
 
 #include <d3d8_offline.h>
 #include <platform/backend.h>
 
 #include "app_state.h"
+#include "composed_intro.h"
 #include "frame_clock.h"
 #include "galaxy_effect.h"
 #include "intro.h"
@@ -17,23 +17,10 @@
 
 namespace {
 
-template <class Effect>
-Effect* Create() {
-  Effect* effect = new (AllocateBlock(sizeof(Effect))) Effect();
-  EXPECT_EQ(effect->Init(), 0);
-  return effect;
-}
-
 class FrameCompositionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SelectBackend(platform::Backend::Offline);
-    CreateDisplayDevice();
-    SetInitialFilters();
-    AppState.logo = Create<LogoEffect>();
-    AppState.galaxy = Create<GalaxyEffect>();
-    AppState.scroller = Create<ScrollerEffect>();
-    FrameClock::Start();
+    StartComposedIntro();
   }
   void Frame() {
     FrameClock::Tick();

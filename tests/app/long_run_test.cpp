@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
-#include <new>
 #include <string>
 
 #include <d3d8_offline.h>
@@ -19,6 +18,7 @@
 #include <win32_offline.h>
 
 #include "app_state.h"
+#include "composed_intro.h"
 #include "frame_clock.h"
 #include "galaxy_effect.h"
 #include "intro.h"
@@ -64,13 +64,6 @@ int NonFinite(IDirect3DVertexBuffer8* buffer, int count) {
   return bad;
 }
 
-template <class Effect>
-Effect* Create() {
-  Effect* effect = new (AllocateBlock(sizeof(Effect))) Effect();
-  EXPECT_EQ(effect->Init(), 0);
-  return effect;
-}
-
 // What changed over a span of frames.
 struct Cycling {
   int creditChanges = 0;
@@ -80,13 +73,7 @@ struct Cycling {
 class LongRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SelectBackend(platform::Backend::Offline);
-    CreateDisplayDevice();
-    SetInitialFilters();
-    AppState.logo = Create<LogoEffect>();
-    AppState.galaxy = Create<GalaxyEffect>();
-    AppState.scroller = Create<ScrollerEffect>();
-    FrameClock::Start();
+    StartComposedIntro();
   }
 
   Cycling Run(int frames) {
