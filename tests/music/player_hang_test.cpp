@@ -49,11 +49,12 @@ void CloseModule(void* handle) { delete static_cast<MemoryFile*>(handle); }
   _exit(0);
 }
 
-// The child's exit code, or nothing when it had not ended after `seconds`
-// (it is killed then).
-std::optional<int> RunInChild(platform::Backend backend, double seconds) {
+// The exit code of a child running `run`, 128 + the signal that ended it,
+// or nothing when it had not ended after `seconds` (it is killed then).
+template <class Run>
+std::optional<int> RunInChild(Run run, double seconds) {
   const pid_t child = fork();
-  if (child == 0) PlayForASecondAndShutDown(backend);
+  if (child == 0) run();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {
@@ -85,7 +86,10 @@ bool LibxmpRendersOnlyEmptyTicks(const ModuleBytes& bytes) {
 
 TEST(PlayerHang, NeitherOutputHangsOnAModuleLibxmpMixesForever) {
   module = DigiBoosterMixedForever();
-  ASSERT_TRUE(LibxmpRendersOnlyEmptyTicks(module));
+  // In a child as well: on ARM64 libxmp reads past the module's missing
+  // channels and crashes instead.
+  const std::optional<int> libxmp = RunInChild([] { _exit(LibxmpRendersOnlyEmptyTicks(module) ? 0 : 1); }, kHangSeconds);
+  ASSERT_TRUE(libxmp == 0 || libxmp == 128 + SIGSEGV) << "libxmp mixes it after all";
   const std::string diskFile = ::testing::TempDir() + "velkarion_player_hang.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", diskFile.c_str(), 1);
@@ -95,7 +99,7 @@ TEST(PlayerHang, NeitherOutputHangsOnAModuleLibxmpMixesForever) {
   } outputs[] = {{"offline", platform::Backend::Offline}, {"live", platform::Backend::Live}};
   for (const auto& output : outputs) {
     SCOPED_TRACE(output.name);
-    const std::optional<int> exitCode = RunInChild(output.backend, kHangSeconds);
+    const std::optional<int> exitCode = RunInChild([&] { PlayForASecondAndShutDown(output.backend); }, kHangSeconds);
     ASSERT_TRUE(exitCode.has_value()) << "still running after " << kHangSeconds << " s";
     EXPECT_EQ(*exitCode, 0);
   }
