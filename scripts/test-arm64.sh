@@ -33,4 +33,7 @@ cd build-arm64
 # against deadlines (Escape ends it within two seconds) that the intro,
 # slowed many times over by the emulator, can miss on a busy machine; what
 # it checks beyond the other tests is the X session, not the CPU.
-ctest --output-on-failure -j"$(nproc)" -E '^IntroUnderX\.'
+# LongRunTest stays too: it bounds the growth of the process's peak memory,
+# and under the emulator that includes the emulator's own cache of
+# translated code, which grows as new code runs.
+ctest --output-on-failure -j"$(nproc)" -E '^(IntroUnderX|LongRunTest)\.'
