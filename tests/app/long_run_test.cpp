@@ -24,6 +24,7 @@
 #include "intro.h"
 #include "logo_effect.h"
 #include "runtime.h"
+#include "sanitized_build.h"
 #include "scroller_effect.h"
 #include "vertex_layouts.h"
 
@@ -140,6 +141,7 @@ TEST_F(LongRunTest, TwelveHoursThenSixtyFramesASecondStayFiniteFlatAndCycling) {
   EXPECT_NEAR(stretch.topLineChanges, firstHour.topLineChanges / 30, 2);
 
   // A leak of 80 bytes a frame would show as 4 MB over the 50,400 frames.
+  if (kSanitizedBuild) return;  // its allocator keeps freed memory
   EXPECT_LT(PeakResidentKilobytes() - peakAfterFirstHour, 4 * 1024)
       << "peak " << peakAfterFirstHour << " kB after the first hour, " << PeakResidentKilobytes() << " kB at the end";
 }

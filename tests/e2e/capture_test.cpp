@@ -20,6 +20,7 @@
 
 #include "child_process.h"
 #include "fnv1a64.h"
+#include "sanitized_build.h"
 #include "png_image.h"
 
 namespace {
@@ -262,6 +263,7 @@ TEST_F(Capture, Mp4IsAVideoWithSound) {
 // and kept nowhere: five minutes more of intro take no more memory (kept,
 // they would take 52 MB).
 TEST_F(Capture, MemoryDoesNotGrowWithTheTimeCaptured) {
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory";
   long peakKilobytes[2] = {};
   const char* starts[2] = {"0", "300"};
   for (int i = 0; i < 2; ++i) {
