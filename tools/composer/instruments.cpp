@@ -113,24 +113,23 @@ Wave Metal(int length, double rate, double cutoff, std::uint32_t seed) {
   return HighPass(HighPass(wave, cutoff, rate), cutoff, rate);
 }
 
-XmSample ClosedHat() {
+// A hat: metal noise clipped before its decay (a denser hiss, louder for
+// its peak), with no loop.
+XmSample Hat(double seconds, double cutoff, std::uint32_t seed, double drive, double decaySeconds,
+             double fadeSeconds) {
   constexpr double rate = 22050;
-  Wave wave = Metal(Samples(0.08, rate), rate, 5000, 41);
-  // Clipped before the decay: a denser hiss, louder for its peak.
-  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::tanh(3.0 * wave[i]) * std::exp(-(i / rate) / 0.045);
-  FadeTail(wave, Samples(0.004, rate));
+  Wave wave = Metal(Samples(seconds, rate), rate, cutoff, seed);
+  for (std::size_t i = 0; i < wave.size(); ++i)
+    wave[i] = std::tanh(drive * wave[i]) * std::exp(-(i / rate) / decaySeconds);
+  FadeTail(wave, Samples(fadeSeconds, rate));
   return OneShot(wave, rate);
 }
 
+XmSample ClosedHat() { return Hat(0.08, 5000, 41, 3.0, 0.045, 0.004); }
+
 // Open hat: the closed hat's metal, left to ring for a fifth of a second.
-// It has no loop: it ends by itself when no closed hat cuts it first.
-XmSample OpenHat() {
-  constexpr double rate = 22050;
-  Wave wave = Metal(Samples(0.22, rate), rate, 6000, 47);
-  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::tanh(2.0 * wave[i]) * std::exp(-(i / rate) / 0.09);
-  FadeTail(wave, Samples(0.03, rate));
-  return OneShot(wave, rate);
-}
+// It ends by itself when no closed hat cuts it first.
+XmSample OpenHat() { return Hat(0.22, 6000, 47, 2.0, 0.09, 0.03); }
 
 // Crash: a one-shot of darker metal noise, long enough to wash over a
 // downbeat; pitched up a little it sounds brighter and shorter.
