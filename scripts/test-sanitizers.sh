@@ -9,11 +9,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 suppressions=$root/scripts/sanitizers
 
-scripts/install-packages.sh \
-  build-essential cmake pkg-config \
-  libsdl2-dev libfreetype-dev libfontconfig-dev libxmp-dev libpng-dev libhwy-dev \
-  fonts-wine fonts-dejavu-core libgtest-dev libbenchmark-dev \
-  xvfb xauth xdotool x11-apps libx11-dev ffmpeg
+source scripts/packages.sh
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 # Any report ends the process that made it with a failure, so the test
 # running it fails. The tests hand these settings on to the programs they

@@ -17,12 +17,8 @@ scripts/build-windows.sh
 
 # Wine with OpenGL on Mesa's software rasteriser for its Direct3D; the X
 # server and tools the tests drive it with; what the Linux build needs.
-scripts/install-packages.sh \
-  wine wine64 libgl1 libglx-mesa0 libgl1-mesa-dri \
-  xvfb xauth xdotool libx11-dev \
-  build-essential cmake pkg-config \
-  libsdl2-dev libfreetype-dev libfontconfig-dev libxmp-dev libpng-dev libhwy-dev \
-  fonts-wine fonts-dejavu-core libgtest-dev libbenchmark-dev
+source scripts/packages.sh
+scripts/install-packages.sh wine wine64 libgl1 libglx-mesa0 libgl1-mesa-dri "${BUILD_PACKAGES[@]}"
 
 # Two Wine prefixes of our own: wine/ without a sound driver, so that the
 # music's failure path runs the same on every machine, and wine-alsa/
