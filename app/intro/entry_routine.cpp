@@ -1,12 +1,10 @@
-#include <new>
-
 #include "app_state.h"
+#include "effect_block.h"
 #include "frame_clock.h"
 #include "galaxy_effect.h"
 #include "intro.h"
 #include "logo_effect.h"
 #include "music.h"
-#include "runtime.h"
 #include "scroller_effect.h"
 
 namespace {
@@ -28,13 +26,10 @@ void CreateMainWindow() {
   UpdateWindow(AppState.window);
 }
 
-// Each effect lives in a zero-filled memory block; its constructor relies
-// on the zeros. The pointer is stored before Init, so a failed Init is
-// destroyed by Shutdown like any other.
 template <class Effect>
-void CreateEffect(Effect** slot, const char* failureMessage) {
-  *slot = new (AllocateBlock(sizeof(Effect))) Effect();
-  if ((*slot)->Init() != 0) Shutdown(failureMessage);
+bool CreateEffect(Effect** slot) {
+  *slot = MakeEffect<Effect>();
+  return (*slot)->Init() == 0;
 }
 
 // Waiting messages go first, one per pass; a frame is drawn only when none
@@ -56,6 +51,13 @@ void RunMainLoop(MSG* msg) {
 
 }  // namespace
 
+const char* CreateEffects() {
+  if (!CreateEffect(&AppState.logo)) return "logo error";
+  if (!CreateEffect(&AppState.galaxy)) return "galaxy error";
+  if (!CreateEffect(&AppState.scroller)) return "text error";
+  return nullptr;
+}
+
 void EntryRoutine() {
   CreateMainWindow();
   CoInitialize(nullptr);
@@ -63,9 +65,7 @@ void EntryRoutine() {
   CreateDisplayDevice();
   SetInitialFilters();
 
-  CreateEffect(&AppState.logo, "logo error");
-  CreateEffect(&AppState.galaxy, "galaxy error");
-  CreateEffect(&AppState.scroller, "text error");
+  if (const char* failure = CreateEffects()) Shutdown(failure);
 
   OpenMusic();
 

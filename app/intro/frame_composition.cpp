@@ -15,7 +15,7 @@ void SetInitialFilters() {
 // also fixes the state each one inherits.
 void ComposeFrame() {
   IDirect3DDevice8* device = AppState.device;
-  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF10101C, 1.0f, 0);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClearColour, 1.0f, 0);
   device->BeginScene();
   AppState.galaxy->Render();
   AppState.logo->Render();

@@ -1,23 +1,21 @@
 #include <d3d8.h>
 
 #include "app_state.h"
+#include "effect_block.h"
 #include "galaxy_effect.h"
 #include "intro.h"
 #include "logo_effect.h"
 #include "music.h"
-#include "runtime.h"
 #include "scroller_effect.h"
 
-namespace {
-
-template <class Effect>
-void DestroyEffect(Effect* effect) {
-  if (!effect) return;
-  effect->~Effect();
-  ReleaseBlock(effect);
+void ReleaseIntro() {
+  DestroyEffect(AppState.galaxy);
+  DestroyEffect(AppState.scroller);
+  DestroyEffect(AppState.logo);
+  CloseMusic();
+  if (AppState.device) AppState.device->Release();
+  if (AppState.direct3d) AppState.direct3d->Release();
 }
-
-}  // namespace
 
 void Shutdown(const char* message) {
   // A close or Escape that arrives while the message box below is open
@@ -26,12 +24,7 @@ void Shutdown(const char* message) {
   if (entered) ExitProcess(0);
   entered = true;
 
-  DestroyEffect(AppState.galaxy);
-  DestroyEffect(AppState.scroller);
-  DestroyEffect(AppState.logo);
-  CloseMusic();
-  if (AppState.device) AppState.device->Release();
-  if (AppState.direct3d) AppState.direct3d->Release();
+  ReleaseIntro();
   CoUninitialize();
   ShowCursor(TRUE);
   if (message) MessageBoxA(AppState.window, message, WindowTitle, MB_OK);

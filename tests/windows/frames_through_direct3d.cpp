@@ -17,17 +17,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app_state.h"
 #include "frame_clock.h"
-#include "galaxy_effect.h"
 #include "intro.h"
-#include "logo_effect.h"
-#include "runtime.h"
-#include "scroller_effect.h"
 
 namespace {
 
@@ -97,14 +92,6 @@ void CreateWindowAndDevice() {
   std::fprintf(stderr, "velkarion-frames: depth format %d\n", static_cast<int>(depthFormat));
 }
 
-// As the entry routine makes each effect: in a zero-filled block, stored
-// before Init so that Shutdown destroys it either way.
-template <class Effect>
-void CreateEffect(Effect** slot, const char* name) {
-  *slot = new (AllocateBlock(sizeof(Effect))) Effect();
-  if ((*slot)->Init() != 0) Fail(std::string(name) + " failed to initialise");
-}
-
 void PumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -145,9 +132,7 @@ int main(int argc, char** argv) {
 
   CreateWindowAndDevice();
   SetInitialFilters();
-  CreateEffect(&AppState.logo, "the logo");
-  CreateEffect(&AppState.galaxy, "the galaxy");
-  CreateEffect(&AppState.scroller, "the scroller");
+  if (const char* failure = CreateEffects()) Fail(std::string("an effect failed to initialise: ") + failure);
 
   FrameClock::Start();
   for (int frame = 0; frame < first + count; ++frame) {
