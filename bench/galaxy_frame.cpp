@@ -4,22 +4,16 @@
 // the intro.
 #include <benchmark/benchmark.h>
 
+#include "effect_alone.h"
 #include "galaxy_effect.h"
 #include "inherited_states.h"
-#include "offline_effects.h"
 
 namespace {
 
 // The device and the galaxy are made once per process, so every run draws
 // the intro's own galaxy (the random source is never seeded again).
 GalaxyEffect* GalaxyOnOfflineDevice() {
-  static GalaxyEffect* galaxy = [] {
-    CreateOfflineDevice();
-    GalaxyEffect* effect = CreateEffect<GalaxyEffect>();
-    SetStatesLeftForGalaxy(AppState.device);
-    FrameClock::Start();
-    return effect;
-  }();
+  static GalaxyEffect* galaxy = StartEffectAlone<GalaxyEffect>(SetStatesLeftForGalaxy);
   return galaxy;
 }
 

@@ -8,7 +8,9 @@
 
 #include <string>
 
-#include "offline_effects.h"
+#include "frame_clock.h"
+#include "intro.h"
+#include "offline_intro.h"
 
 namespace {
 
@@ -16,7 +18,11 @@ namespace {
 // numbers (the source is never reseeded): another galaxy of the same shape.
 void IntroFrames(benchmark::State& state) {
   offline::SetRasterThreads(static_cast<int>(state.range(0)));
-  StartOfflineIntro();
+  if (const char* failure = StartOfflineIntro(WithMusic::No)) {
+    state.SkipWithError(failure);
+    StopOfflineIntro();
+    return;
+  }
   for (auto _ : state) {
     FrameClock::Tick();
     ComposeFrame();

@@ -1,16 +1,25 @@
 #include "recorded_intro_frame.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <d3d8_offline.h>
+#include <platform/backend.h>
 
-#include "offline_effects.h"
+#include "app_state.h"
+#include "frame_clock.h"
+#include "intro.h"
+#include "offline_intro.h"
 
 RecordedIntroFrame RecordIntroFrame(double seconds) {
   const auto first = static_cast<std::uint64_t>(std::lround(seconds * 60));
   platform::SelectBackend(platform::Backend::Offline);
   offline::DrawOnlyFrames([first](std::uint64_t frame) { return frame >= first; });
-  StartOfflineIntro();
+  if (const char* failure = StartOfflineIntro(WithMusic::No)) {
+    std::fprintf(stderr, "the intro did not start: %s\n", failure);
+    std::abort();
+  }
   for (std::uint64_t frame = 0; frame < first; ++frame) {
     FrameClock::Tick();
     ComposeFrame();

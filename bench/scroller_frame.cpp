@@ -3,8 +3,8 @@
 // line into its band, which Render does whenever a line comes in.
 #include <benchmark/benchmark.h>
 
+#include "effect_alone.h"
 #include "inherited_states.h"
-#include "offline_effects.h"
 #include "scroller_effect.h"
 
 namespace {
@@ -12,13 +12,7 @@ namespace {
 // The device and the scroller are made once per process, with the states
 // the galaxy and the logo leave for the scroller in the intro.
 ScrollerEffect* ScrollerOnOfflineDevice() {
-  static ScrollerEffect* scroller = [] {
-    CreateOfflineDevice();
-    ScrollerEffect* effect = CreateEffect<ScrollerEffect>();
-    SetStatesLeftForScroller(AppState.device);
-    FrameClock::Start();
-    return effect;
-  }();
+  static ScrollerEffect* scroller = StartEffectAlone<ScrollerEffect>(SetStatesLeftForScroller);
   return scroller;
 }
 

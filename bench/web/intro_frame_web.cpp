@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "offline_effects.h"
+#include "frame_clock.h"
+#include "intro.h"
+#include "offline_intro.h"
 
 namespace {
 
@@ -30,7 +32,10 @@ EM_JS(double, ProcessorMilliseconds, (), {
 
 int main() {
   offline::SetRasterThreads(1);
-  StartOfflineIntro();
+  if (const char* failure = StartOfflineIntro(WithMusic::No)) {
+    std::fprintf(stderr, "the intro did not start: %s\n", failure);
+    return 1;
+  }
   std::string targets;
   for (const std::string& target : offline::SimdTargets()) targets += " " + target;
   std::vector<double> times;

@@ -2,26 +2,22 @@
 // main loop composes them.
 #include <gtest/gtest.h>
 
-
 #include <d3d8_offline.h>
-#include <platform/backend.h>
 
 #include "app_state.h"
-#include "composed_intro.h"
 #include "frame_clock.h"
 #include "galaxy_effect.h"
 #include "intro.h"
 #include "logo_effect.h"
-#include "runtime.h"
+#include "offline_intro.h"
 #include "scroller_effect.h"
 
 namespace {
 
 class FrameCompositionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartComposedIntro();
-  }
+  void SetUp() override { ASSERT_EQ(StartOfflineIntro(WithMusic::No), nullptr); }
+  void TearDown() override { StopOfflineIntro(); }
   void Frame() {
     FrameClock::Tick();
     ComposeFrame();

@@ -14,16 +14,14 @@
 #include <string>
 
 #include <d3d8_offline.h>
-#include <platform/backend.h>
 #include <win32_offline.h>
 
 #include "app_state.h"
-#include "composed_intro.h"
 #include "frame_clock.h"
 #include "galaxy_effect.h"
 #include "intro.h"
 #include "logo_effect.h"
-#include "runtime.h"
+#include "offline_intro.h"
 #include "sanitized_build.h"
 #include "scroller_effect.h"
 #include "vertex_layouts.h"
@@ -73,9 +71,8 @@ struct Cycling {
 
 class LongRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartComposedIntro();
-  }
+  void SetUp() override { ASSERT_EQ(StartOfflineIntro(WithMusic::No), nullptr); }
+  void TearDown() override { StopOfflineIntro(); }
 
   Cycling Run(int frames) {
     Cycling cycling;

@@ -5,25 +5,22 @@
 #include <vector>
 
 #include <d3d8_offline.h>
-#include <platform/backend.h>
 
 #include "app_state.h"
 #include "display.h"
-#include "intro.h"
+#include "offline_intro.h"
 
 namespace {
 
 class TextureUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SelectBackend(platform::Backend::Offline);
     offline::ResetDirect3DScripting();
-    CreateDisplayDevice();
+    StartOfflineDevice();
   }
   void TearDown() override {
     if (texture) texture->Release();
-    AppState.device->Release();
-    AppState.direct3d->Release();
+    StopOfflineIntro();
   }
   std::vector<std::uint8_t> Locked(int rows) {
     D3DLOCKED_RECT locked{};

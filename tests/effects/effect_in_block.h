@@ -1,19 +1,15 @@
-// An effect in its own zero-filled memory block, constructed in place as
-// the entry routine does, destroyed and released when this goes.
+// An effect in its own zero-filled memory block, made as the entry routine
+// makes it (effect_block.h), destroyed and its block released when this
+// goes.
 #pragma once
 
-#include <new>
-
-#include "runtime.h"
+#include "effect_block.h"
 
 template <class Effect>
 class EffectInBlock {
  public:
-  EffectInBlock() : block_(AllocateBlock(sizeof(Effect))), effect_(new (block_) Effect) {}
-  ~EffectInBlock() {
-    effect_->~Effect();
-    ReleaseBlock(block_);
-  }
+  EffectInBlock() : effect_(MakeEffect<Effect>()) {}
+  ~EffectInBlock() { DestroyEffect(effect_); }
   EffectInBlock(const EffectInBlock&) = delete;
   EffectInBlock& operator=(const EffectInBlock&) = delete;
 
@@ -21,6 +17,5 @@ class EffectInBlock {
   Effect* operator->() const { return effect_; }
 
  private:
-  void* block_;
   Effect* effect_;
 };

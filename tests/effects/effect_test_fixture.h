@@ -16,7 +16,7 @@
 #include "app_state.h"
 #include "effect_in_block.h"
 #include "frame_clock.h"
-#include "intro.h"
+#include "offline_intro.h"
 #include "vertex_layouts.h"
 
 template <class Effect>
@@ -28,15 +28,13 @@ class OfflineEffectTest : public ::testing::Test {
     platform::SelectBackend(platform::Backend::Offline);
     offline::SetPerformanceFrequency(kCountsPerSecond);
     offline::SetPerformanceCounter(0);
-    CreateDisplayDevice();
-    SetInitialFilters();
+    StartOfflineDevice();
     effect = held.emplace().get();
   }
 
   void TearDown() override {
     held.reset();
-    AppState.device->Release();
-    AppState.direct3d->Release();
+    StopOfflineIntro();
   }
 
   // Destroys the effect (whatever its Init left) and makes a fresh one in a

@@ -1,7 +1,7 @@
 // velkarion-web-capture: the intro's WebAssembly on the offline backend
-// under Node, on the same virtual clock as velkarion-capture (frame N shows
-// the intro at N / 60 s), so its frames and soundtrack can be compared byte
-// for byte with the native capture's.
+// under Node, started and stopped as velkarion-capture does it and on the
+// same virtual clock (frame N shows the intro at N / 60 s), so its frames
+// and soundtrack can be compared byte for byte with the native capture's.
 //   velkarion-web-capture DIR SECONDS FRAME...
 // writes DIR/frame-NNNNNN.bgr (640 x 480, blue, green, red bytes, rows top
 // first) for each FRAME and DIR/music.s16 (the first SECONDS of the
@@ -20,7 +20,9 @@
 #include <player_offline.h>
 #include <win32_offline.h>
 
+#include "frame_clock.h"
 #include "intro.h"
+#include "offline_intro.h"
 
 namespace {
 
@@ -63,8 +65,7 @@ void WriteFrame(const std::uint32_t* pixels, std::uint64_t framesPresented) {
   WriteFile(directory + name, bgr.data(), bgr.size());
 }
 
-void Finish(UINT) {
-  if (offline::FramesPresented() != totalFrames) Fail("the intro ended early");
+void Finish() {
   if (!offline::SongPlayed()) Fail("the intro could not play its music");
   if (music.size() < musicSamples) Fail("the intro rendered less music than asked for");
   WriteFile(directory + "/music.s16", music.data(), music.size() * sizeof(std::int16_t));
@@ -91,8 +92,13 @@ int main(int argc, char** argv) {
   platform::SelectBackend(platform::Backend::Offline);
   offline::DrawOnlyFrames([](std::uint64_t frame) { return wanted.count(frame) != 0; });
   offline::SetFrameRate(kFramesPerSecond);
-  offline::ScriptMessage(totalFrames, WM_CLOSE);
   offline::SetFrameCallback(WriteFrame);
-  offline::SetExitHandler(Finish);
-  EntryRoutine();
+  if (const char* failure = StartOfflineIntro(WithMusic::Yes))
+    Fail(std::string("the intro could not start: ") + failure);
+  for (int frame = 0; frame < totalFrames; ++frame) {
+    FrameClock::Tick();
+    ComposeFrame();
+  }
+  StopOfflineIntro();
+  Finish();
 }

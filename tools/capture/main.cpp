@@ -1,10 +1,9 @@
-// velkarion-capture: the intro's own code on the offline backend. The
-// virtual clock moves one frame period at each Present, so frame N at F
-// frames per second is the same picture on every run; the music is
-// rendered in step and streams to the output as it is made. Frames nobody
-// writes are run but not drawn. The intro ends through a scripted WM_CLOSE
-// after the last frame wanted and its own Shutdown, whose ExitProcess
-// calls FinishCapture below.
+// velkarion-capture: the intro's own code on the offline backend, started
+// and stopped as offline_intro.h does it, with its music. The virtual
+// clock moves one frame period at each Present, so frame N at F frames per
+// second is the same picture on every run; the music is rendered in step
+// and streams to the output as it is made. Frames nobody writes are run
+// but not drawn.
 #include <signal.h>
 
 #include <algorithm>
@@ -25,17 +24,18 @@
 #include <player_offline.h>
 #include <win32_offline.h>
 
-#include "app_state.h"
 #include "capture_options.h"
 #include "capture_output.h"
+#include "frame_clock.h"
 #include "interruption.h"
 #include "intro.h"
+#include "offline_intro.h"
 #include "progress_bar.h"
 
 namespace {
 
-// The exit handler is a plain function called from inside the intro, so
-// the run it finishes lives here.
+// The frame and music sinks are plain functions called from inside the
+// intro, so the run they write to lives here.
 struct CaptureRun {
   CaptureOptions options;
   std::unique_ptr<CaptureOutput> output;
@@ -78,12 +78,8 @@ void WriteMusic(const std::int16_t* samples, std::size_t count) {
   }
 }
 
-void FinishCapture(UINT) {
+void FinishCapture() {
   run.progress->Finish();
-  const int frames = offline::FramesPresented();
-  if (frames != run.options.TotalFrames())
-    Fail("the intro ended after " + std::to_string(frames) + " of " + std::to_string(run.options.TotalFrames()) +
-         " frames");
   // Without a sound output, or with a song that did not load, the intro
   // runs on silently, which a soundtrack must not pass off as music.
   if (run.options.mode != CaptureMode::Frames && !offline::SongPlayed()) Fail("the intro could not play its music");
@@ -130,7 +126,6 @@ int main(int argc, char** argv) {
         return frame >= firstDrawn;
       });
   offline::SetFrameRate(run.options.framesPerSecond);
-  offline::ScriptMessage(run.options.TotalFrames(), WM_CLOSE);
   offline::SetFrameCallback(WriteFrame);
   if (run.options.mode != CaptureMode::Frames) {
     run.musicWanted = run.options.mode == CaptureMode::Wav
@@ -138,6 +133,15 @@ int main(int argc, char** argv) {
                           : SIZE_MAX;
     offline::SetMusicSink(WriteMusic);
   }
-  offline::SetExitHandler(FinishCapture);
-  EntryRoutine();
+  // The intro runs with its music in every mode; where nothing takes the
+  // music (frames), it is dropped as it is made.
+  if (const char* failure = StartOfflineIntro(WithMusic::Yes))
+    Fail(std::string("the intro could not start: ") + failure);
+  for (int frame = 0; frame < run.options.TotalFrames(); ++frame) {
+    FrameClock::Tick();
+    ComposeFrame();
+  }
+  StopOfflineIntro();
+  FinishCapture();
+  return 0;
 }
