@@ -494,8 +494,8 @@ std::vector<SimdTarget> CompiledSimdTargets() {
   const SimdTarget* const listed[] = {HWY_CHOOSE_TARGET_LIST(kThisTarget), HWY_CHOOSE_FALLBACK(kThisTarget)};
   std::vector<SimdTarget> targets;
   for (const SimdTarget* target : listed) {
-    if (target && std::none_of(targets.begin(), targets.end(), [&](const SimdTarget& t) { return t.bit == target->bit; }))
-      targets.push_back(*target);
+    const auto same = [target](const SimdTarget& t) { return t.bit == target->bit; };
+    if (target && std::none_of(targets.begin(), targets.end(), same)) targets.push_back(*target);
   }
   return targets;
 }
