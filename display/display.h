@@ -11,15 +11,15 @@
 // the caller to release.
 int UploadTexture(const void* pixels, IDirect3DTexture8** slot, UINT width, UINT height, D3DFORMAT format);
 
+// The bold "Tahoma" of `fontHeight` (GDI's cell height), antialiased; none
+// when no such face can be found.
+HFONT CreateGlyphFont(int fontHeight);
+
 // The glyph canvas: a memory DC with a top-down 32-bit bitmap `width`
 // pixels wide and 32 rows high and the bold "Tahoma" glyph font of
 // `fontHeight` selected, white text on black. Text is drawn one character
 // at a time, each advancing by its measured width plus one pixel, so no
 // kerning applies.
-// The bold "Tahoma" of `fontHeight` (GDI's cell height), antialiased; none
-// when no such face can be found.
-HFONT CreateGlyphFont(int fontHeight);
-
 struct GlyphCanvas {
   HDC dc;
   HBITMAP bitmap;

@@ -15,7 +15,8 @@ constexpr float kPixelsPerSecond = 10.0f;
 constexpr float kLineSpacing = 16.0f;
 // A line is recycled once its y falls below this.
 constexpr float kTopExit = -16.0f;
-// The window's top and bottom rows are y + 74; the quad is 16 rows high.
+// A line's quad spans screen rows y + 74 (its top edge) to y + 90 (its
+// bottom edge): 16 rows, one line spacing.
 constexpr float kTopRowOffset = 74.0f;
 constexpr float kBottomRowOffset = 90.0f;
 

@@ -14,6 +14,8 @@ constexpr int kMixRate = 44100;
 void OpenMusic() {
   PlayerInstallFileCallbacks(MemoryFileOpen, MemoryFileClose, MemoryFileRead, MemoryFileSeek, MemoryFileTell);
   if (!PlayerInitOutput(kMixRate, 0)) {
+    // The intro's message names the player kit it was written for; ours,
+    // on libxmp, stands in for that kit, so the text stays as it was.
     MessageBoxA(nullptr, "Error during initialization of FMOD", WindowTitle, MB_OK);
     return;
   }

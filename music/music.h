@@ -3,8 +3,9 @@
 //
 // Call order: OpenMusic once in start-up (after the effects), PlayMusic
 // right before the frame clock starts, CloseMusic in Shutdown. Between
-// PlayMusic and CloseMusic the player plays the song by itself in its own
-// thread; nothing here is called meanwhile.
+// PlayMusic and CloseMusic the player plays the song by itself (in a
+// mixing thread of its own, or in the page between frames); nothing here
+// is called meanwhile.
 //
 // The module source: the player reads the song through MemoryFileOpen,
 // MemoryFileClose, MemoryFileRead, MemoryFileSeek and MemoryFileTell, each

@@ -1,9 +1,10 @@
 // The backdrop: where the tiles rest, how they wobble, and the panel they
 // darken together, each pixel once.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
-#include "cosine_table.h"
 #include "scroller_test_fixture.h"
 
 namespace {
@@ -88,28 +89,28 @@ TEST_F(ScrollerTest, TimeStepOfZeroReproducesThePreviousCorners) {
   for (int n = 0; n < 240; ++n) EXPECT_EQ(Scroller().tiles[n].phase, (step * Scroller().tiles[n].speed) + phases[n]);
 }
 
-// A phase of -1 gives negative products; each index takes the low 11 bits
-// of its two's complement, so a rounded -1 reads entry 2047 and -2 entry
-// 2046.
+// A phase of -1 gives negative products, and each reads the table through
+// the low 11 bits of its two's complement, so the waves are those of the
+// negative angles, as trigonometry has them. The products, rounded by hand:
+// x waves -1.99 -> -2 and -2.01 -> -2, y waves 2.3 -> 2 and -1.97 -> -2,
+// size waves 1.17 -> 1 and -1. The centre moves 0.06 pixels right; read
+// as step 0 instead, or as the magnitudes, it would not move or move left.
 TEST_F(ScrollerTest, NegativePhaseIndexesTheTableThroughItsLowBits) {
   InitAndStartClock();
   BackdropTile& tile = Scroller().tiles[0];
   tile.phase = -1.0f;
   FrameAfter(0);
-  // The scroller's table, filled by Init: cosines of 2,048 steps a turn.
-  float table[kCosineTableSize];
-  FillCosineTable(table, 1.0f);
-  // a = round(-1.99) = -2, b = round(-2.01) = -2, c = round(2.3) = 2,
-  // e = round(-1.97) = -2, f = round(1.17) = 1, g = -1.
-  const float dx = (table[2046 + 512] * table[2046]) * 10.0f;
-  const float dy = (table[2] * table[2046]) * 10.0f;
-  const float s = ((table[1 + 512] * table[2047 + 512]) * 0.1f) + 1.2f;
-  const float hw = s * 16.0f;
-  const float hh = s * 21.0f;
-  EXPECT_EQ(tile.vertices[0].x, (245.0f + dx) - hw);
-  EXPECT_EQ(tile.vertices[0].y, (60.0f + dy) - hh);
-  EXPECT_EQ(tile.vertices[3].x, (245.0f + dx) + hw);
-  EXPECT_EQ(tile.vertices[3].y, (60.0f + dy) + hh);
+  const double step = 2.0 * std::numbers::pi / 2048.0;
+  const auto cosine = [step](int steps) { return std::cos(steps * step); };
+  const auto minusSine = [step](int steps) { return -std::sin(steps * step); };
+  const double dx = minusSine(-2) * cosine(-2) * 10.0;
+  const double dy = cosine(2) * cosine(-2) * 10.0;
+  const double size = minusSine(1) * minusSine(-1) * 0.1 + 1.2;
+  // Tile 0 rests at (245, 60); at size 1 a tile is 32 by 42 pixels.
+  EXPECT_NEAR(tile.vertices[0].x, 245.0 + dx - 16.0 * size, 1e-3);
+  EXPECT_NEAR(tile.vertices[0].y, 60.0 + dy - 21.0 * size, 1e-3);
+  EXPECT_NEAR(tile.vertices[3].x, 245.0 + dx + 16.0 * size, 1e-3);
+  EXPECT_NEAR(tile.vertices[3].y, 60.0 + dy + 21.0 * size, 1e-3);
 }
 
 // The first frame, before any line is lit (they all stand below the

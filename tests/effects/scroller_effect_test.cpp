@@ -4,6 +4,7 @@
 #include <gdi_offline.h>
 
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "random.h"
@@ -122,7 +123,10 @@ TEST_F(ScrollerTest, LaysOutTheEmbeddedTextWithTheTahomaFont) {
 }
 
 // The backdrop takes the draws after those before it (the galaxy's), three
-// a tile in the order phase, magnitude, sign: 720 in all.
+// a tile in the order phase, magnitude, sign: 720 in all. A tile's start
+// phase is its draw's share of 32,767 of the table's 2,048 steps; its speed
+// 0.7 to 2.7 radians per second (0.2 to 2.2 by the magnitude draw, plus
+// 0.5), forwards when the sign draw is odd, in table steps per second.
 TEST_F(ScrollerTest, BackdropTakesTheNext720RandomDraws) {
   const int earlier = rand15();  // stands in for the galaxy's draws
   InitAndStartClock();
@@ -130,13 +134,16 @@ TEST_F(ScrollerTest, BackdropTakesTheNext720RandomDraws) {
 
   SeedRand15(4357);
   EXPECT_EQ(rand15(), earlier);
+  const double stepsPerRadian = 2048.0 / (2.0 * std::numbers::pi);
   for (int n = 0; n < 240; ++n) {
     SCOPED_TRACE(n);
     const BackdropTile& tile = Scroller().tiles[n];
-    EXPECT_EQ(tile.phase, (static_cast<float>(rand15()) * 2048.0f) / 32767.0f);
-    float m = ((static_cast<float>(rand15()) / 32767.0f) + 0.1f) * 2.0f;
-    m = (rand15() % 2 == 1) ? m + 0.5f : -0.5f - m;
-    EXPECT_EQ(tile.speed, m * 325.9494f);
+    const int phaseDraw = rand15();
+    const int magnitudeDraw = rand15();
+    const int signDraw = rand15();
+    EXPECT_NEAR(tile.phase, 2048.0 * phaseDraw / 32767.0, 1e-3);
+    const double radiansPerSecond = 2.0 * (magnitudeDraw / 32767.0 + 0.1) + 0.5;
+    EXPECT_NEAR(tile.speed, (signDraw % 2 == 1 ? 1.0 : -1.0) * radiansPerSecond * stepsPerRadian, 1e-2);
   }
   EXPECT_EQ(rand15(), after);
 }

@@ -1,5 +1,5 @@
 // The module player kit: plays one XM song at a time, read through file
-// callbacks that the program installs, mixed in a thread of its own.
+// callbacks that the program installs; once started, a song plays by itself.
 //
 // Call order:
 //   PlayerInstallFileCallbacks  the only way the kit reads a song
@@ -13,10 +13,13 @@
 // PlayerFreeSong. A file handle made by the open callback lives only inside
 // PlayerLoadSong, which closes it before it returns.
 //
-// Threads: every call comes from the main thread. The output mixes the
-// playing song in its own thread (live: a thread of the kit's that feeds
-// SDL2's audio thread; offline: no thread, the song is rendered in step
-// with presented frames, see player_offline.h). The callbacks are called only from PlayerLoadSong.
+// Threads: every call comes from the main thread. Where the output mixes
+// the playing song depends on it: on the desktop and on Windows, in a
+// thread of the kit's (feeding SDL2's audio thread, or the wave-out
+// device); in the web page, on the page's main thread, between frames,
+// when Web Audio asks for sound; offline, in no thread at all: the song is
+// rendered in step with presented frames (player_offline.h). The callbacks
+// are called only from PlayerLoadSong.
 #pragma once
 
 #include <cstddef>
@@ -56,10 +59,11 @@ PlayerSong* PlayerLoadSong(const char* name, std::nullptr_t sampleLoad);
 // there is no song or no open output.
 bool PlayerPlaySong(PlayerSong* song);
 
-// Stops the song if it plays, waits until the mixing thread has let go of
-// it, and releases it. The wait is bounded (about a second): a song whose
-// mixing thread is stuck in it stays with that thread, unreleased, and the
-// result is false, as it is for no song.
+// Stops the song if it plays, waits until the output's mixing has let go of
+// it, and releases it. A mixing thread is waited for about a second at
+// most: a song whose thread is stuck in it stays with that thread,
+// unreleased, and the result is false, as it is for no song. The page and
+// the offline output mix on the main thread and have nothing to wait for.
 bool PlayerFreeSong(PlayerSong* song);
 
 // Stops any playing song and closes the output; harmless when the output

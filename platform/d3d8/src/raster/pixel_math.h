@@ -12,14 +12,10 @@ namespace platform::d3d8 {
 
 // x / 255 rounded to nearest. 255 is odd, so there are no ties to break.
 // Div255(n * 255) is n, so ONE/ONE blending is a plain saturating sum.
+// The SIMD kernels divide in 16-bit lanes with shifts only: with y = x +
+// 128, (y + (y >> 8)) >> 8 is the same for every x up to 255 * 255, and no
+// intermediate reaches 65,536.
 constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 127) / 255; }
-
-// The same for x <= 255 * 255 with shifts only; the SIMD kernels use this
-// form in 16-bit lanes (every intermediate stays below 65,536).
-constexpr std::uint32_t Div255Shifts(std::uint32_t x) {
-  const std::uint32_t y = x + 128;
-  return (y + (y >> 8)) >> 8;
-}
 
 // Modulation of two channels: a * b / 255, rounded.
 constexpr std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) { return Div255(a * b); }

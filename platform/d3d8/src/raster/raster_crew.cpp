@@ -26,10 +26,6 @@ RasterCrew::~RasterCrew() {
 
 void RasterCrew::Run(const std::function<void(int)>& job) {
   const int workers = Threads();
-  if (workers == 1) {
-    job(0);
-    return;
-  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     job_ = &job;

@@ -1,7 +1,8 @@
 // The threads that draw a frame together: the calling thread and
-// `threads - 1` helpers. The caller gives each its own band of rows
-// (row_balancer.h), so no two ever touch the same pixel and the picture
-// does not depend on how many there are.
+// `threads - 1` helpers, at least one (a single thread draws without a
+// crew). The caller gives each its own band of rows (row_balancer.h), so
+// no two ever touch the same pixel and the picture does not depend on how
+// many there are.
 #pragma once
 
 #include <atomic>
@@ -10,7 +11,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
 
 namespace platform::d3d8 {
 

@@ -1,12 +1,12 @@
 // The fast rasteriser's SIMD kernels: one source, compiled by Highway for
 // every instruction set it targets (AVX-512, AVX2, SSE4 and SSSE3 on
-// x86-64, NEON on ARM64), the best the processor has picked at run time.
-// They cover the families of states the intro draws with: colour constant
-// along each row (flat shading, or Gouraud fading only downwards), stage 0
-// modulating texture by diffuse in colour and alpha (or no texture),
-// clamped addressing with one filter, blending replace, add (ONE/ONE) or
-// alpha (SRCALPHA/INVSRCALPHA), with or without a depth test. Every value
-// follows pixel_math.h to the bit.
+// x86-64, NEON on ARM64); simd_targets.cpp picks the one to draw with at
+// run time. They cover the families of states the intro draws with:
+// colour constant along each row (flat shading, or Gouraud fading only
+// downwards), stage 0 modulating texture by diffuse in colour and alpha
+// (or no texture), clamped addressing with one filter, blending replace,
+// add (ONE/ONE) or alpha (SRCALPHA/INVSRCALPHA), with or without a depth
+// test. Every value follows pixel_math.h to the bit.
 //
 // Structs holding vectors are value-initialised ({}): with Highway 1.0.3,
 // GCC cannot inline a vector's implicit constructor into NEON code
@@ -22,9 +22,11 @@
 #include <hwy/foreach_target.h>  // must come before highway.h
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "pixel_math.h"
 #include "raster_types.h"
@@ -90,7 +92,7 @@ Channels Split(V32 pixels) {
 
 V32 Join(const Channels& c) { return hn::BitCast(D32(), hn::Or(c.even, hn::ShiftLeft<8>(c.odd))); }
 
-// Div255Shifts in every lane (inputs up to 255 * 255).
+// Div255 in every lane, with shifts only (pixel_math.h).
 V16 Divide255(V16 x) {
   const V16 y = hn::Add(x, hn::Set(D16(), 128));
   return hn::ShiftRight<8>(hn::Add(y, hn::ShiftRight<8>(y)));
@@ -475,6 +477,9 @@ TriangleKernel ChooseKernel(const DrawState& s) {
 
 #endif  // HWY_TARGET == HWY_SCALAR
 
+// This instruction set's entry in the list below.
+const SimdTarget kThisTarget{HWY_TARGET, ChooseKernel};
+
 }  // namespace HWY_NAMESPACE
 }  // namespace platform::d3d8
 HWY_AFTER_NAMESPACE();
@@ -482,12 +487,20 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace platform::d3d8 {
 
-HWY_EXPORT(ChooseKernel);
-
-TriangleKernel ChooseSimdKernel(const DrawState& state) {
-  KnowProcessorTargets();
-  return HWY_DYNAMIC_DISPATCH(ChooseKernel)(state);
+std::vector<SimdTarget> CompiledSimdTargets() {
+  // Highway's list of the instruction sets it knows, best first, holds the
+  // entry of each one compiled here and null for the others; its fallback
+  // comes last, the baseline again where none is compiled.
+  const SimdTarget* const listed[] = {HWY_CHOOSE_TARGET_LIST(kThisTarget), HWY_CHOOSE_FALLBACK(kThisTarget)};
+  std::vector<SimdTarget> targets;
+  for (const SimdTarget* target : listed) {
+    const auto same = [target](const SimdTarget& t) { return t.bit == target->bit; };
+    if (target && std::none_of(targets.begin(), targets.end(), same)) targets.push_back(*target);
+  }
+  return targets;
 }
+
+TriangleKernel ChooseSimdKernel(const DrawState& state) { return DrawingSimdTarget().chooseKernel(state); }
 
 }  // namespace platform::d3d8
 #endif
