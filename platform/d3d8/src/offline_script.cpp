@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "scripted_failure.h"
-
 namespace platform::d3d8 {
 
 namespace {
@@ -27,6 +25,8 @@ RasterSettings& Settings() {
 }  // namespace
 
 OfflineScript& Script() { return ScriptStorage(); }
+
+OfflineScript* OfflineScripts() { return &ScriptStorage(); }
 
 RasterSettings CurrentRasterSettings() { return Settings(); }
 
@@ -60,10 +60,7 @@ void ScriptTexturePitchPadding(UINT bytes) { Script().pitchPadding = bytes & ~3u
 
 const std::vector<CreateDeviceRecord>& CreateDeviceCalls() { return Script().createDeviceCalls; }
 
-void ResetDirect3DScripting() {
-  Script() = platform::d3d8::OfflineScript{};
-  platform::d3d8::ForgetScriptedFailures();
-}
+void ResetDirect3DScripting() { Script() = platform::d3d8::OfflineScript{}; }
 
 void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::clamp(threads, 1, 16); }
 

@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "output.h"
-#include "song.h"
+#include "music_output.h"
 
 namespace player {
 
@@ -124,6 +123,6 @@ class WaveOutOutput final : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> CreateOutput(int mixRate) { return WaveOutOutput::Open(mixRate); }
+std::unique_ptr<Output> CreateWaveOutOutput(int mixRate) { return WaveOutOutput::Open(mixRate); }
 
 }  // namespace player
