@@ -30,7 +30,7 @@ class WindowBackend {
   // Notes a call of the program's that only a record would show
   // ("CoUninitialize", "ExitProcess(0)"): the offline window keeps it
   // (win32_offline.h), a window that is seen has nothing to keep.
-  virtual void Record(const char* event) { (void)event; }
+  virtual void Record(const char* /*event*/) {}
   // Gives the desktop back before the process ends.
   virtual void Release() = 0;
 };
