@@ -1,14 +1,12 @@
 // Shared inside the platform layer: what a backend is made of. Every
-// backend, and which parts it brings, is listed in platform/backend/; the
-// window, the performance counter, the Direct3D device and the module
-// player take their parts from SelectedBackend() when they need one (a
-// window, a device, an output), never per draw.
+// backend, and which parts it brings, is listed in platform/backend/. The
+// window, the Direct3D device and the module player take their parts from
+// SelectedBackend() when they make a window, a device or an output, the
+// performance counter at each reading; nothing asks per draw.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-
-struct PlayerSong;
 
 namespace platform::win32 {
 class WindowBackend;
