@@ -1,6 +1,6 @@
-// Presentation on the desktop: a streaming texture on an SDL renderer, scaled to the
-// desktop-sized window with its aspect kept (black bars), shown at vertical
-// sync.
+// Presentation on the desktop: a streaming texture on an SDL renderer,
+// scaled to the desktop-sized window with its aspect kept (black bars),
+// shown at vertical sync.
 #include <SDL.h>
 
 #include "desktop_window.h"

@@ -7,11 +7,6 @@ namespace platform::d3d8 {
 
 namespace {
 
-OfflineScript& ScriptStorage() {
-  static OfflineScript script;
-  return script;
-}
-
 int DefaultRasterThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores, 1u, 2u));
@@ -24,9 +19,12 @@ RasterSettings& Settings() {
 
 }  // namespace
 
-OfflineScript& Script() { return ScriptStorage(); }
+OfflineScript& Script() {
+  static OfflineScript script;
+  return script;
+}
 
-OfflineScript* OfflineScripts() { return &ScriptStorage(); }
+OfflineScript* OfflineScripts() { return &Script(); }
 
 RasterSettings CurrentRasterSettings() { return Settings(); }
 

@@ -55,7 +55,7 @@ struct OfflineScript {
 // backend that brings them (the offline one).
 OfflineScript& Script();
 
-// Raster settings for devices created from now on (both backends).
+// Raster settings for devices created from now on (every backend).
 RasterSettings CurrentRasterSettings();
 
 }  // namespace platform::d3d8

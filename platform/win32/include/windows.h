@@ -5,8 +5,9 @@
 // Declarations follow the documented Win32 signatures, so the program reads
 // exactly like code written for Windows. Behind them sits the live backend
 // (an SDL2 window on the desktop, the canvas in the page build) or a
-// scripted, windowless stand-in (the offline backend, see win32_offline.h). A process picks its backend before it calls anything
-// here (platform/backend.h).
+// scripted, windowless stand-in (the offline backend, see win32_offline.h).
+// A process picks its backend before it calls anything here
+// (platform/backend.h).
 //
 // Threading: everything here is for the main thread, as on Windows, except
 // the process heap, which serialises its own calls.

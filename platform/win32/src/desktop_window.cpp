@@ -1,5 +1,5 @@
-// The desktop's window on SDL2: a borderless window filling the desktop, whose
-// events become the messages the window procedure expects.
+// The desktop's window on SDL2: a borderless window filling the desktop,
+// whose events become the messages the window procedure expects.
 #include <SDL.h>
 
 #include <atomic>
