@@ -173,6 +173,24 @@ struct CreateCase {
   bool succeeds;
 };
 
+// The scripts are the offline backend's: live, the adapter is what the
+// software device is, whatever was scripted.
+TEST_F(Adapter, LiveBackendIgnoresTheScripts) {
+  offline::ScriptDirect3DCreateFailure();
+  offline::ScriptMaxTextureSize(256);
+  offline::ScriptHardwareTransformAndLight(false);
+  platform::SelectBackend(platform::Backend::Live);
+  direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+  D3DCAPS8 caps{};
+  const HRESULT capsResult = direct3d ? direct3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps) : D3DERR_INVALIDCALL;
+  platform::SelectBackend(platform::Backend::Offline);
+
+  ASSERT_NE(direct3d, nullptr);
+  ASSERT_EQ(capsResult, D3D_OK);
+  EXPECT_EQ(caps.MaxTextureWidth, 2048u);
+  EXPECT_NE(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT, 0u);
+}
+
 TEST_F(Adapter, CreatesDevicesOnlyForListedModes) {
   const CreateCase cases[] = {
       {"default rate", D3DFMT_X8R8G8B8, 0, D3DFMT_D16, D3DCREATE_HARDWARE_VERTEXPROCESSING, true},

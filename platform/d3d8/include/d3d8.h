@@ -4,8 +4,9 @@
 // Call order: Direct3DCreate8 gives the IDirect3D8 object; it enumerates
 // the adapter's display modes, checks formats and creates the one device.
 // The device creates textures and vertex buffers and draws pre-transformed
-// vertices between BeginScene and EndScene; Present shows the frame (on the
-// SDL2 window live, to the frame sink offline, see d3d8_offline.h).
+// vertices between BeginScene and EndScene; Present shows the frame (live:
+// in the SDL2 window on the desktop, on the canvas in the page build;
+// offline: to the frame sink, see d3d8_offline.h).
 //
 // Ownership: every object is reference counted; Release drops a reference
 // and frees the object at zero. A device holds references to the texture

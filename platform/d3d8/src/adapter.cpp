@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "live_window.h"
+#include "backend_parts.h"
 #include "offline_script.h"
 
 namespace platform::d3d8 {
@@ -19,8 +19,9 @@ bool IsOwnDepthFormat(D3DFORMAT format) {
 }
 
 const DepthCheckAnswer* ScriptedDepthCheck(D3DFORMAT display, D3DFORMAT depth) {
-  if (!internal::Offline()) return nullptr;
-  const std::vector<DepthCheckAnswer>& answers = Script().depthChecks;
+  const OfflineScript* script = internal::ScriptedFaults();
+  if (!script) return nullptr;
+  const std::vector<DepthCheckAnswer>& answers = script->depthChecks;
   // The latest script for a pair wins.
   for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
     if (it->display == display && it->depth == depth) return &*it;
@@ -31,22 +32,19 @@ const DepthCheckAnswer* ScriptedDepthCheck(D3DFORMAT display, D3DFORMAT depth) {
 }  // namespace
 
 std::vector<D3DDISPLAYMODE> AdapterModes() {
-  if (internal::Offline()) {
-    if (Script().modesScripted) return Script().modes;
-  } else if (!internal::LiveDisplayAvailable()) {
-    return {};
-  }
+  if (const OfflineScript* script = internal::ScriptedFaults(); script && script->modesScripted) return script->modes;
+  if (!internal::SelectedBackend().displayAvailable()) return {};
   return {{640, 480, 0, D3DFMT_X8R8G8B8}, {640, 480, 60, D3DFMT_X8R8G8B8}};
 }
 
 D3DCAPS8 AdapterCaps() {
-  const bool offline = internal::Offline();
+  const OfflineScript* script = internal::ScriptedFaults();
   D3DCAPS8 caps{};
   caps.DeviceType = D3DDEVTYPE_HAL;
   caps.AdapterOrdinal = 0;
   caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE;
-  caps.DevCaps = offline && !Script().hardwareTransformAndLight ? 0 : D3DDEVCAPS_HWTRANSFORMANDLIGHT;
-  caps.MaxTextureWidth = offline ? Script().maxTextureSize : kMaxTextureSize;
+  caps.DevCaps = script && !script->hardwareTransformAndLight ? 0 : D3DDEVCAPS_HWTRANSFORMANDLIGHT;
+  caps.MaxTextureWidth = script ? script->maxTextureSize : kMaxTextureSize;
   caps.MaxTextureHeight = caps.MaxTextureWidth;
   caps.MaxPrimitiveCount = 0xFFFFF;
   caps.MaxStreamStride = 255;
@@ -54,8 +52,8 @@ D3DCAPS8 AdapterCaps() {
 }
 
 HRESULT CheckDeviceTypeResult(D3DFORMAT displayFormat, D3DFORMAT backBufferFormat) {
-  if (internal::Offline()) {
-    const std::vector<DeviceTypeAnswer>& answers = Script().deviceTypes;
+  if (const OfflineScript* script = internal::ScriptedFaults()) {
+    const std::vector<DeviceTypeAnswer>& answers = script->deviceTypes;
     for (auto it = answers.rbegin(); it != answers.rend(); ++it) {
       if (it->display == displayFormat) return it->result;
     }

@@ -94,7 +94,8 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     return D3DERR_INVALIDCALL;
   }
   if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
-  *texture = new Texture(this, width, height, format, pool, internal::Offline() ? Script().pitchPadding : 0);
+  const OfflineScript* script = internal::ScriptedFaults();
+  *texture = new Texture(this, width, height, format, pool, script ? script->pitchPadding : 0);
   return D3D_OK;
 }
 

@@ -75,8 +75,8 @@ class Direct3D8 final : public IDirect3D8 {
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override {
     HRESULT result = Create(adapter, deviceType, behaviorFlags, parameters, device);
-    if (internal::Offline()) {
-      Script().createDeviceCalls.push_back(
+    if (OfflineScript* script = internal::ScriptedFaults()) {
+      script->createDeviceCalls.push_back(
           {adapter, deviceType, focusWindow, behaviorFlags, parameters ? *parameters : D3DPRESENT_PARAMETERS{},
            result});
     }
@@ -95,7 +95,7 @@ class Direct3D8 final : public IDirect3D8 {
     if (deviceType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
     const HRESULT valid = Validate(behaviour, *parameters);
     if (valid != D3D_OK) return valid;
-    std::unique_ptr<Presenter> presenter = CreatePresenter(kBackBufferWidth, kBackBufferHeight);
+    std::unique_ptr<Presenter> presenter = internal::SelectedBackend().presenter(kBackBufferWidth, kBackBufferHeight);
     if (!presenter) return D3DERR_NOTAVAILABLE;
     *device = new Device(this, *parameters, std::move(presenter));
     return D3D_OK;
@@ -142,6 +142,6 @@ class Direct3D8 final : public IDirect3D8 {
 IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
   using namespace platform::d3d8;
   if (sdkVersion != D3D_SDK_VERSION) return nullptr;
-  if (platform::internal::Offline() && Script().createFails) return nullptr;
+  if (const OfflineScript* script = platform::internal::ScriptedFaults(); script && script->createFails) return nullptr;
   return new Direct3D8();
 }

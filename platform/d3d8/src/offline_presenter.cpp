@@ -42,7 +42,7 @@ class FrameSinkPresenter final : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> CreateOfflinePresenter() { return std::make_unique<FrameSinkPresenter>(); }
+std::unique_ptr<Presenter> CreateFrameSinkPresenter(int, int) { return std::make_unique<FrameSinkPresenter>(); }
 
 }  // namespace platform::d3d8
 

@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "scripted_failure.h"
-
 namespace platform::d3d8 {
 
 namespace {
-
-OfflineScript& ScriptStorage() {
-  static OfflineScript script;
-  return script;
-}
 
 int DefaultRasterThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -26,7 +19,12 @@ RasterSettings& Settings() {
 
 }  // namespace
 
-OfflineScript& Script() { return ScriptStorage(); }
+OfflineScript& Script() {
+  static OfflineScript script;
+  return script;
+}
+
+OfflineScript* OfflineScripts() { return &Script(); }
 
 RasterSettings CurrentRasterSettings() { return Settings(); }
 
@@ -60,10 +58,7 @@ void ScriptTexturePitchPadding(UINT bytes) { Script().pitchPadding = bytes & ~3u
 
 const std::vector<CreateDeviceRecord>& CreateDeviceCalls() { return Script().createDeviceCalls; }
 
-void ResetDirect3DScripting() {
-  Script() = platform::d3d8::OfflineScript{};
-  platform::d3d8::ForgetScriptedFailures();
-}
+void ResetDirect3DScripting() { Script() = platform::d3d8::OfflineScript{}; }
 
 void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::clamp(threads, 1, 16); }
 

@@ -7,7 +7,7 @@
 #include <d3d8.h>
 #include <d3d8_offline.h>
 
-#include "offline_backend.h"
+#include "backend_parts.h"
 #include "raster/renderer.h"
 
 namespace platform::d3d8 {
@@ -26,6 +26,17 @@ struct DeviceTypeAnswer {
 
 constexpr DWORD kMaxTextureSize = 2048;
 
+// Calls first .. first + count - 1 of one kind, counted from the arming,
+// fail with `result`.
+struct FailurePlan {
+  int first = 0;  // 0: nothing armed
+  int count = 0;
+  HRESULT result = D3D_OK;
+  int callsSinceArming = 0;
+};
+
+constexpr int kScriptedCallKinds = static_cast<int>(offline::Call::TextureGetSurfaceLevel) + 1;
+
 struct OfflineScript {
   bool modesScripted = false;
   std::vector<D3DDISPLAYMODE> modes;
@@ -36,12 +47,15 @@ struct OfflineScript {
   bool hardwareTransformAndLight = true;
   UINT pitchPadding = 0;
   std::vector<offline::CreateDeviceRecord> createDeviceCalls;
+  FailurePlan failures[kScriptedCallKinds];
 };
 
-// The scripts; consult them only when internal::Offline().
+// The scripts as the offline controls set them. The adapter and the device
+// read them through internal::ScriptedFaults(), which has them only on the
+// backend that brings them (the offline one).
 OfflineScript& Script();
 
-// Raster settings for devices created from now on (both backends).
+// Raster settings for devices created from now on (every backend).
 RasterSettings CurrentRasterSettings();
 
 }  // namespace platform::d3d8

@@ -10,10 +10,7 @@
 namespace platform::d3d8 {
 
 // Counts one call of this kind: D3D_OK, or the result a script makes it
-// fail with. Always D3D_OK live.
+// fail with. Always D3D_OK on a backend without scripted faults.
 HRESULT ScriptedFailure(offline::Call call);
-
-// Disarms every failure (offline::ResetDirect3DScripting).
-void ForgetScriptedFailures();
 
 }  // namespace platform::d3d8

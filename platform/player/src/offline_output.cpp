@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "frame_events.h"
-#include "output.h"
+#include "music_output.h"
 #include "player_offline.h"
 #include "song.h"
 

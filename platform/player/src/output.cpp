@@ -4,8 +4,10 @@
 
 #include <xmp.h>
 
+#include "backend_parts.h"
 #include "file_source.h"
 #include "module_player.h"
+#include "music_output.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ bool PlayerInitOutput(int mixRate, int) {
   PlayerCloseOutput();
   if (!player::FileCallbacksInstalled()) return false;
   if (mixRate < XMP_MIN_SRATE || mixRate > XMP_MAX_SRATE) return false;
-  output = player::CreateOutput(mixRate);
+  output = platform::internal::SelectedBackend().musicOutput(mixRate);
   if (!output) return false;
   openRate = mixRate;
   return true;

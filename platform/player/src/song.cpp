@@ -6,6 +6,7 @@
 
 #include "file_source.h"
 #include "module_player.h"
+#include "music_output.h"
 #include "output.h"
 
 PlayerSong* PlayerLoadSong(const char* name, std::nullptr_t) {

@@ -17,8 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "output.h"
-#include "song.h"
+#include "music_output.h"
 
 namespace player {
 
@@ -159,6 +158,6 @@ class WaveOutOutput final : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> CreateOutput(int mixRate) { return WaveOutOutput::Open(mixRate); }
+std::unique_ptr<Output> CreateWaveOutOutput(int mixRate) { return WaveOutOutput::Open(mixRate); }
 
 }  // namespace player

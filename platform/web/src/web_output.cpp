@@ -7,9 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "output.h"
+#include "music_output.h"
 #include "page_calls.h"
-#include "song.h"
 
 namespace player {
 
@@ -60,7 +59,7 @@ class PageOutput final : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> CreateLiveOutput(int mixRate) {
+std::unique_ptr<Output> CreatePageOutput(int mixRate) {
   if (!platform::web::OpenPageAudio(mixRate)) return nullptr;
   return std::make_unique<PageOutput>();
 }

@@ -37,7 +37,7 @@ class CanvasPresenter final : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> CreateLivePresenter(int width, int height) {
+std::unique_ptr<Presenter> CreateCanvasPresenter(int width, int height) {
   return std::make_unique<CanvasPresenter>(width, height);
 }
 

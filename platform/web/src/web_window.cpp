@@ -3,7 +3,6 @@
 // page losing activation (hidden or blurred) is the window losing it.
 #include <memory>
 
-#include "live_window.h"
 #include "page_calls.h"
 #include "window_backend.h"
 
@@ -35,13 +34,6 @@ class PageBackend final : public WindowBackend {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateLiveWindowBackend() { return std::make_unique<PageBackend>(); }
+std::unique_ptr<WindowBackend> CreatePageWindow() { return std::make_unique<PageBackend>(); }
 
 }  // namespace platform::win32
-
-namespace platform::internal {
-
-// The page always has somewhere to show the picture: its canvas.
-bool LiveDisplayAvailable() { return true; }
-
-}  // namespace platform::internal

@@ -3,10 +3,11 @@
 // process exit and COM initialisation.
 //
 // Declarations follow the documented Win32 signatures, so the program reads
-// exactly like code written for Windows. Behind them sits SDL2 (the live
-// backend) or a scripted, windowless stand-in (the offline backend, see
-// win32_offline.h). A process picks its backend before it calls anything
-// here (platform/backend.h).
+// exactly like code written for Windows. Behind them sits the live backend
+// (an SDL2 window on the desktop, the canvas in the page build) or a
+// scripted, windowless stand-in (the offline backend, see win32_offline.h).
+// A process picks its backend before it calls anything here
+// (platform/backend.h).
 //
 // Threading: everything here is for the main thread, as on Windows, except
 // the process heap, which serialises its own calls.
@@ -166,8 +167,9 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// A modal box: an SDL2 message box where a display exists, and always the
-// line "<caption>: <text>" on stderr.
+// A modal box: an SDL2 message box where a display exists (the page's
+// overlay in the page build; recorded offline), and always the line
+// "<caption>: <text>" on stderr.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // COM: nothing to initialise here; kept so start-up reads as on Windows.

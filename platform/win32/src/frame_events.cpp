@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "offline_clock.h"
+#include "performance_clock.h"
 
 namespace platform::internal {
 
@@ -15,7 +15,7 @@ std::vector<FrameListener>& Listeners() {
 
 // The clock moves first, so listeners see the time of the frame just shown.
 void NotifyFramePresented() {
-  win32::AdvanceOfflineClock();
+  win32::AdvanceVirtualClock();
   for (FrameListener listener : Listeners()) listener();
 }
 

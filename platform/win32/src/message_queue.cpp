@@ -1,5 +1,5 @@
-// The window class, the one window and its message queue, shared by both
-// backends. Posted messages wait in a queue; sent messages call the window
+// The window class, the one window and its message queue, shared by every
+// backend. Posted messages wait in a queue; sent messages call the window
 // procedure at once, as Windows does for WM_ACTIVATE.
 #include <cstdio>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "backend_parts.h"
 #include "window_backend.h"
 
 struct HWND__ {
@@ -37,7 +38,7 @@ bool Matches(const MSG& msg, HWND filter) { return filter == nullptr || msg.hwnd
 }  // namespace
 
 WindowBackend& ProcessWindowBackend() {
-  static const std::unique_ptr<WindowBackend> backend = CreateWindowBackend();
+  static const std::unique_ptr<WindowBackend> backend = platform::internal::SelectedBackend().window();
   return *backend;
 }
 

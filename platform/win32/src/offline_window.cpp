@@ -49,33 +49,33 @@ class OfflineBackend final : public WindowBackend {
     }
   }
 
-  void SetCursorVisible(bool visible) override {
-    RecordEvent("ShowCursor(%d)", visible ? 1 : 0);
-  }
+  void SetCursorVisible(bool visible) override { RecordFormatted("ShowCursor(%d)", visible ? 1 : 0); }
 
   void ShowMessageBox(bool owned, const char* caption, const char* text) override {
-    RecordEvent("MessageBoxA(%s, %s, %s)", owned ? "owner" : "none", caption, text);
+    RecordFormatted("MessageBoxA(%s, %s, %s)", owned ? "owner" : "none", caption, text);
     // Until it is answered, the box's modal loop delivers the window's
     // messages, as on Windows.
     DispatchWaitingMessages();
   }
 
+  void Record(const char* event) override { events.emplace_back(event); }
+
   void Release() override {}
+
+ private:
+  void RecordFormatted(const char* format, ...) {
+    char line[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    Record(line);
+  }
 };
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateOfflineWindowBackend() { return std::make_unique<OfflineBackend>(); }
-
-void RecordEvent(const char* format, ...) {
-  if (!internal::Offline()) return;
-  char line[512];
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(line, sizeof line, format, arguments);
-  va_end(arguments);
-  events.emplace_back(line);
-}
+std::unique_ptr<WindowBackend> CreateOfflineWindow() { return std::make_unique<OfflineBackend>(); }
 
 }  // namespace platform::win32
 

@@ -1,58 +1,29 @@
-// The performance counter: the monotonic clock in nanoseconds (live), or a
-// virtual counter that moves one frame period at every Present (offline), so
-// frame N of a capture is the same picture on every run.
+// The performance counter: the clock of the backend the process picked
+// (platform/backend/). Live, that is the monotonic clock in nanoseconds.
+#include <windows.h>
+
 #include <chrono>
 
-#include "offline_backend.h"
-#include "offline_clock.h"
-#include "win32_offline.h"
-
-namespace {
-
-LONGLONG virtualFrequency = 10'000'000;
-LONGLONG virtualStart = 0;
-LONGLONG virtualCount = 0;
-int framesPerSecond = 60;
-int framesPresented = 0;
-
-}  // namespace
+#include "backend_parts.h"
+#include "performance_clock.h"
 
 namespace platform::win32 {
-void AdvanceOfflineClock() {
-  ++framesPresented;
-  virtualCount = virtualStart + framesPresented * virtualFrequency / framesPerSecond;
+
+std::int64_t MonotonicClockCount() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
 }
+
+std::int64_t MonotonicClockFrequency() { return 1'000'000'000; }
+
 }  // namespace platform::win32
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
-  frequency->QuadPart = platform::internal::Offline() ? virtualFrequency : 1'000'000'000;
+  frequency->QuadPart = platform::internal::SelectedBackend().clockFrequency();
   return TRUE;
 }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
-  if (platform::internal::Offline()) {
-    count->QuadPart = virtualCount;
-  } else {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    count->QuadPart = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-  }
+  count->QuadPart = platform::internal::SelectedBackend().clockCount();
   return TRUE;
 }
-
-namespace offline {
-
-void SetPerformanceFrequency(LONGLONG countsPerSecond) { virtualFrequency = countsPerSecond; }
-
-void SetPerformanceCounter(LONGLONG count) {
-  virtualCount = count;
-  virtualStart = count - framesPresented * virtualFrequency / framesPerSecond;
-}
-
-void SetFrameRate(int rate) {
-  framesPerSecond = rate;
-  virtualStart = virtualCount - framesPresented * virtualFrequency / framesPerSecond;
-}
-
-int FramesPresented() { return framesPresented; }
-
-}  // namespace offline

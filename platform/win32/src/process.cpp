@@ -13,7 +13,7 @@ struct HeapTag {} processHeap;
 
 HRESULT CoInitialize(LPVOID) { return S_OK; }
 
-void CoUninitialize() { platform::win32::RecordEvent("CoUninitialize"); }
+void CoUninitialize() { platform::win32::ProcessWindowBackend().Record("CoUninitialize"); }
 
 HANDLE GetProcessHeap() { return &processHeap; }
 
@@ -28,8 +28,11 @@ BOOL HeapFree(HANDLE, DWORD, LPVOID memory) {
 }
 
 void ExitProcess(UINT exitCode) {
-  platform::win32::RecordEvent("ExitProcess(%u)", exitCode);
-  platform::win32::ProcessWindowBackend().Release();
+  platform::win32::WindowBackend& window = platform::win32::ProcessWindowBackend();
+  char event[32];
+  std::snprintf(event, sizeof event, "ExitProcess(%u)", exitCode);
+  window.Record(event);
+  window.Release();
   if (exitHandler) exitHandler(exitCode);
   std::fflush(nullptr);
   // As ExitProcess on Windows, this runs none of the program's own clean-up:

@@ -1,13 +1,11 @@
-// Inside win32: what differs between the live (SDL2) and offline window.
-// The message queue and window procedure dispatch are shared and live in
-// message_queue.cpp; a backend only feeds it.
+// Shared inside the platform layer: what a window backend implements and
+// what it calls back. The message queue and the window procedure's dispatch
+// are win32's (message_queue.cpp); a backend only feeds them.
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
-
-#include "offline_backend.h"
 
 namespace platform::win32 {
 
@@ -18,8 +16,7 @@ void SendToWindow(UINT message, WPARAM wParam, LPARAM lParam);
 // Dispatches every waiting message, as a modal loop does.
 void DispatchWaitingMessages();
 
-// The window system under the one window: SDL2 (live) or nothing at all
-// (offline, win32_offline.h).
+// The window system under the one window.
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
@@ -30,23 +27,21 @@ class WindowBackend {
   virtual void Pump() = 0;
   virtual void SetCursorVisible(bool visible) = 0;
   virtual void ShowMessageBox(bool owned, const char* caption, const char* text) = 0;
+  // Notes a call of the program's that only a record would show
+  // ("CoUninitialize", "ExitProcess(0)"): the offline window keeps it
+  // (win32_offline.h), a window that is seen has nothing to keep.
+  virtual void Record(const char* /*event*/) {}
   // Gives the desktop back before the process ends.
   virtual void Release() = 0;
 };
 
-std::unique_ptr<WindowBackend> CreateLiveWindowBackend();
-std::unique_ptr<WindowBackend> CreateOfflineWindowBackend();
+// The backends' windows (platform/backend/ says which build has which).
+std::unique_ptr<WindowBackend> CreateDesktopWindow();  // SDL2
+std::unique_ptr<WindowBackend> CreatePageWindow();     // the page's canvas
+std::unique_ptr<WindowBackend> CreateOfflineWindow();  // none; scripted
 
-// The window backend for the backend the process picked.
-inline std::unique_ptr<WindowBackend> CreateWindowBackend() {
-  return internal::Offline() ? CreateOfflineWindowBackend() : CreateLiveWindowBackend();
-}
-
-// The process's window backend, made by CreateWindowBackend at its first
-// use (the process has picked its backend by then) and kept to the end.
+// The process's window backend, made at its first use (the process has
+// picked its backend by then) and kept to the end.
 WindowBackend& ProcessWindowBackend();
-
-// The offline side's record of what the program did (win32_offline.h).
-void RecordEvent(const char* format, ...);
 
 }  // namespace platform::win32

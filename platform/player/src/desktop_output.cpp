@@ -1,4 +1,4 @@
-// The live output: an SDL2 audio device fed from a ring of mixed samples.
+// The desktop output: an SDL2 audio device fed from a ring of mixed samples.
 // A mixing thread of ours renders the playing song into the ring; SDL's
 // audio thread only copies out of it, silence when it runs dry. So SDL's
 // thread never waits on the song, and pausing or closing the device, which
@@ -16,8 +16,7 @@
 #include <memory>
 #include <thread>
 
-#include "output.h"
-#include "song.h"
+#include "music_output.h"
 
 namespace player {
 
@@ -96,13 +95,13 @@ void RunMixer(std::shared_ptr<Mixer> mixer) {
   mixer->ended.set_value();
 }
 
-class LiveOutput final : public Output {
+class DesktopOutput final : public Output {
  public:
   static std::unique_ptr<Output> Open(int mixRate) {
     // Counted by SDL: this pairs with the SDL_QuitSubSystem in the
     // destructor and leaves any other user of the audio subsystem alone.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    std::unique_ptr<LiveOutput> output(new LiveOutput);
+    std::unique_ptr<DesktopOutput> output(new DesktopOutput);
     SDL_AudioSpec wanted = {};
     wanted.freq = mixRate;
     wanted.format = AUDIO_S16SYS;
@@ -119,7 +118,7 @@ class LiveOutput final : public Output {
     return output;
   }
 
-  ~LiveOutput() override {
+  ~DesktopOutput() override {
     Stop();
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -146,7 +145,7 @@ class LiveOutput final : public Output {
   }
 
  private:
-  LiveOutput() = default;
+  DesktopOutput() = default;
 
   static void FillAudio(void* ring, Uint8* stream, int bytes) {
     static_cast<SampleRing*>(ring)->Read(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
@@ -159,6 +158,6 @@ class LiveOutput final : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> CreateLiveOutput(int mixRate) { return LiveOutput::Open(mixRate); }
+std::unique_ptr<Output> CreateDesktopOutput(int mixRate) { return DesktopOutput::Open(mixRate); }
 
 }  // namespace player

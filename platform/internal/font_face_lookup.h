@@ -1,5 +1,8 @@
-// Finds the font file for a face name and weight, as the system's font
-// mapper would.
+// Shared inside the platform layer: finds the font file for a face name and
+// weight, as the system's font mapper would. Which fonts there are is the
+// build's, whatever the backend: the desktop build asks the system
+// (gdi/src/font_face_lookup.cpp), the page carries its one face
+// (web/src/embedded_font_lookup.cpp).
 #pragma once
 
 #include <string>

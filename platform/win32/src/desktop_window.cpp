@@ -1,12 +1,12 @@
-// The live window on SDL2: a borderless window filling the desktop, whose
-// events become the messages the window procedure expects.
+// The desktop's window on SDL2: a borderless window filling the desktop,
+// whose events become the messages the window procedure expects.
 #include <SDL.h>
 
 #include <atomic>
 #include <csignal>
 #include <memory>
 
-#include "live_window.h"
+#include "desktop_window.h"
 #include "window_backend.h"
 #include "x11_window_watch.h"
 
@@ -59,7 +59,7 @@ void Translate(const SDL_Event& event) {
   }
 }
 
-class LiveBackend final : public WindowBackend {
+class DesktopBackend final : public WindowBackend {
  public:
   bool Create(int width, int height) override {
     // Ctrl+C, kill and a closed terminal end through the orderly shutdown,
@@ -136,14 +136,14 @@ class LiveBackend final : public WindowBackend {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateLiveWindowBackend() { return std::make_unique<LiveBackend>(); }
+std::unique_ptr<WindowBackend> CreateDesktopWindow() { return std::make_unique<DesktopBackend>(); }
 
 }  // namespace platform::win32
 
 namespace platform::internal {
 
-SDL_Window* LiveWindow() { return platform::win32::window; }
-bool LiveDisplayAvailable() { return platform::win32::videoUp; }
-bool LiveWindowIntact() { return !platform::win32::X11WindowGoneNow(); }
+SDL_Window* DesktopWindow() { return platform::win32::window; }
+bool DesktopDisplayAvailable() { return platform::win32::videoUp; }
+bool DesktopWindowIntact() { return !platform::win32::X11WindowGoneNow(); }
 
 }  // namespace platform::internal

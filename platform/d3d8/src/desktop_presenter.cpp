@@ -1,9 +1,9 @@
-// Live presentation: a streaming texture on an SDL renderer, scaled to the
-// desktop-sized window with its aspect kept (black bars), shown at vertical
-// sync.
+// Presentation on the desktop: a streaming texture on an SDL renderer,
+// scaled to the desktop-sized window with its aspect kept (black bars),
+// shown at vertical sync.
 #include <SDL.h>
 
-#include "live_window.h"
+#include "desktop_window.h"
 #include "presenter.h"
 
 namespace platform::d3d8 {
@@ -41,11 +41,11 @@ class NoWindowPresenter final : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> CreateLivePresenter(int width, int height) {
-  SDL_Window* window = internal::LiveWindow();
+std::unique_ptr<Presenter> CreateDesktopPresenter(int width, int height) {
+  SDL_Window* window = internal::DesktopWindow();
   // A window destroyed by someone else gets no picture; the program is
   // told and ends.
-  if (!window || !internal::LiveWindowIntact()) return std::make_unique<NoWindowPresenter>();
+  if (!window || !internal::DesktopWindowIntact()) return std::make_unique<NoWindowPresenter>();
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) return nullptr;
   SDL_Texture* texture =

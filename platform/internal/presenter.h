@@ -1,12 +1,9 @@
-// Where Present sends the back buffer: the SDL2 window (live) or the frame
-// sink (offline).
+// Shared inside the platform layer: where Present sends the back buffer.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "offline_backend.h"
 
 namespace platform::d3d8 {
 
@@ -23,14 +20,13 @@ class Presenter {
   virtual bool WantsNextFrame() const { return true; }
 };
 
-// The live window's presenter, waiting for vertical sync; one that shows
-// nothing when there is no window; null when the window takes no renderer.
-std::unique_ptr<Presenter> CreateLivePresenter(int width, int height);
-std::unique_ptr<Presenter> CreateOfflinePresenter();
-
-// A new device's presenter, for the backend the process picked.
-inline std::unique_ptr<Presenter> CreatePresenter(int width, int height) {
-  return internal::Offline() ? CreateOfflinePresenter() : CreateLivePresenter(width, height);
-}
+// The backends' presenters (platform/backend/ says which build has which).
+// The desktop window's, waiting for vertical sync: one that shows nothing
+// when there is no window; null when the window takes no renderer.
+std::unique_ptr<Presenter> CreateDesktopPresenter(int width, int height);
+// The page's canvas, waiting for the browser's next animation frame.
+std::unique_ptr<Presenter> CreateCanvasPresenter(int width, int height);
+// The frame sink (d3d8_offline.h).
+std::unique_ptr<Presenter> CreateFrameSinkPresenter(int width, int height);
 
 }  // namespace platform::d3d8

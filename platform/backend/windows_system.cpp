@@ -1,0 +1,27 @@
+// velkarion.exe's one backend: the system itself. The program calls the
+// real Win32, Direct3D 8 and GDI, so of our platform layer only the module
+// player comes along, and its sound goes out through wave-out. The Windows
+// build compiles this file in place of backends.cpp, which lists every
+// backend.
+#include "backend_parts.h"
+#include "music_output.h"
+
+namespace platform::internal {
+
+namespace {
+
+constexpr BackendParts kSystem = {
+    .window = nullptr,
+    .clockCount = nullptr,
+    .clockFrequency = nullptr,
+    .presenter = nullptr,
+    .musicOutput = player::CreateWaveOutOutput,
+    .displayAvailable = nullptr,
+    .scriptedFaults = nullptr,
+};
+
+}  // namespace
+
+const BackendParts& SelectedBackend() { return kSystem; }
+
+}  // namespace platform::internal
