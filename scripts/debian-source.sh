@@ -6,7 +6,8 @@
 # configuration names for it. The deb-src line and apt's state live in
 # DIR/apt: the machine's package configuration stays as it is.
 set -euo pipefail
-dir=$1
+# apt reads relative paths as relative to /etc/apt.
+dir=$(realpath -m "$1")
 shift
 
 source "$(dirname "$0")"/packages.sh
