@@ -3,5 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh --for-tests
-cd build
-ctest --output-on-failure -j"$(nproc)"
+ctest --preset linux -j"$(nproc)"

@@ -1,10 +1,8 @@
 # The web build (Emscripten; scripts/build-web.sh): the libraries the
-# platform layer stands on, built for WebAssembly from Debian's sources,
-# and the asset tools, which run on this machine from its native build.
+# platform layer stands on, built for WebAssembly from Debian's sources.
 set(VELKARION_WEB_DEPS "" CACHE PATH "FreeType, libxmp and Highway built for WebAssembly")
-set(VELKARION_HOST_BUILD "" CACHE PATH "The native build directory, for its asset tools")
-if(NOT IS_DIRECTORY "${VELKARION_WEB_DEPS}/lib" OR NOT IS_DIRECTORY "${VELKARION_HOST_BUILD}/tools")
-  message(FATAL_ERROR "The web build needs VELKARION_WEB_DEPS and VELKARION_HOST_BUILD (see scripts/build-web.sh)")
+if(NOT IS_DIRECTORY "${VELKARION_WEB_DEPS}/lib")
+  message(FATAL_ERROR "The web build needs VELKARION_WEB_DEPS (see scripts/build-web.sh)")
 endif()
 
 function(velkarion_web_library target file)
@@ -21,14 +19,6 @@ velkarion_web_library(Web::Hwy libhwy.a ${VELKARION_WEB_DEPS}/include)
 # only marks the calls visible, as the library itself was built.
 set_target_properties(Web::Xmp PROPERTIES INTERFACE_COMPILE_DEFINITIONS XMP_SYM_VISIBILITY)
 set(VELKARION_PLATFORM_DEPENDENCIES Web::FreeType Web::Xmp Web::Hwy)
-
-function(velkarion_host_tool name path)
-  add_executable(${name} IMPORTED)
-  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${VELKARION_HOST_BUILD}/tools/${path})
-endfunction()
-velkarion_host_tool(embed_bytes embed_bytes)
-velkarion_host_tool(png_to_r5g6b5 star/png_to_r5g6b5)
-velkarion_host_tool(logo_layout logo/logo_layout)
 
 # WebAssembly SIMD for the rasteriser's kernels and whatever else
 # vectorises; conversions of floats to integers in one instruction, without

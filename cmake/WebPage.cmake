@@ -8,19 +8,28 @@
 # Only the functions on those paths are instrumented; the calls through
 # pointers (the rasteriser's kernels among them) are taken never to
 # suspend, which keeps the hot paths as fast as without Asyncify. Names as
-# they appear in the WebAssembly name section. The optimiser inlines some
-# of them (the linker then warns that they match nothing); they are listed
-# all the same, for the builds that keep them.
+# they appear in the WebAssembly name section.
+#
+# A name that matches nothing (a function renamed) would leave its path
+# uninstrumented and the page broken at run time: the link fails on it.
+# The optimiser inlines the second list's into their callers (the linker
+# then warns that they match nothing); they are listed all the same, for
+# the builds that keep them.
 set(VELKARION_PAGE_SUSPENDING_FUNCTIONS
-  main EntryRoutine* ComposeFrame* Shutdown* CreateDisplayDevice* OpenMusic* PlayMusic*
-  MessageBoxA* PlayerPlaySong* player::StartPlaying*
+  main Shutdown* MessageBoxA*
   platform::d3d8::Device::Present* *CanvasPresenter::Show*
-  *PageOutput::Play* *PageBackend::ShowMessageBox*
-  platform::web::*)
+  *PageOutput::Play* *PageBackend::ShowMessageBox*)
+set(VELKARION_PAGE_INLINED_SUSPENDING_FUNCTIONS
+  EntryRoutine* ComposeFrame* CreateDisplayDevice* OpenMusic* PlayMusic*
+  PlayerPlaySong* player::StartPlaying* platform::web::*)
 list(JOIN VELKARION_PAGE_SUSPENDING_FUNCTIONS "','" suspending)
+list(JOIN VELKARION_PAGE_INLINED_SUSPENDING_FUNCTIONS "','" inlined)
+list(JOIN VELKARION_PAGE_INLINED_SUSPENDING_FUNCTIONS " " may_be_missing)
 target_link_options(velkarion PRIVATE
   -sENVIRONMENT=web -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
-  -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=['${suspending}']")
+  -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=['${suspending}','${inlined}']")
+set_target_properties(velkarion PROPERTIES
+  CXX_LINKER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/asyncify_checked_link.sh;${may_be_missing}")
 
 set(page_template ${CMAKE_SOURCE_DIR}/platform/web/page/velkarion.html)
 set(page ${CMAKE_BINARY_DIR}/velkarion.html)

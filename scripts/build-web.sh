@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
 # Builds the intro as one self-contained web page, build-web/velkarion.html,
-# with Debian's Emscripten. Installs what is missing first (as root, or
-# through sudo). FreeType, libxmp and Highway's runtime are built with emcc
-# from Debian's own source packages, fetched through a source list and apt
-# state of our own under build-web/ (the machine's package configuration
-# stays as it is), once: later runs reuse them.
+# with Debian's Emscripten (the web preset). Installs what is missing first
+# (as root, or through sudo). FreeType, libxmp and Highway's runtime are
+# built with emcc from Debian's own source packages
+# (scripts/debian-source.sh), once, and kept in build-web/deps; the asset
+# tools run from the native build (build/, the host-tools build preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-# The native build: its asset tools run while the page is built, and the
-# tests compare the page's frames with its capture tool.
-scripts/setup.sh --for-tests
-scripts/install-packages.sh emscripten nodejs dpkg-dev fonts-wine
+source scripts/packages.sh
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 
 # Debian's emscripten finds its JavaScript modules (acorn, terser, ...)
-# through Debian's Node module folder, which Node does not search by itself.
+# through Debian's Node module folder, which Node does not search by itself
+# (the web preset sets the same for its builds).
 export NODE_PATH=/usr/share/nodejs
 
 web=$root/build-web
@@ -23,29 +22,11 @@ deps=$web/deps
 mkdir -p "$deps"
 
 # --- Debian's source packages -------------------------------------------------
-apt_dir=$web/apt
-apt_options=(
-  -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-  -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-  -o "Dir::State=$apt_dir/state"
-  -o "Dir::Cache=$apt_dir/cache"
-  -o "Dir::State::status=/var/lib/dpkg/status"
-  # The work tree may be out of reach of apt's own download user.
-  -o "APT::Sandbox::User=root"
-)
-fetch_sources() {
-  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
-    >"$apt_dir/sources.list"
-  apt-get "${apt_options[@]}" update
-  mkdir -p "$deps/src"
-  (cd "$deps/src" && apt-get "${apt_options[@]}" source "$@")
-}
 source_dir() { find "$deps/src" -maxdepth 1 -type d -name "$1-*" | head -n 1; }
 
 if [ ! -f "$deps/.sources" ]; then
   rm -rf "$deps/src"
-  fetch_sources freetype libxmp highway
+  scripts/debian-source.sh "$deps/src" freetype libxmp highway
   touch "$deps/.sources"
 fi
 
@@ -92,8 +73,8 @@ if [ ! -f "$deps/.highway" ]; then
 fi
 
 # --- The page ---------------------------------------------------------------
-emcmake cmake -S . -B "$web/cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DVELKARION_WEB_DEPS="$deps" -DVELKARION_HOST_BUILD="$root/build"
-cmake --build "$web/cmake" -j"$jobs"
-cp "$web/cmake/velkarion.html" "$web/velkarion.html"
+cmake --preset linux
+cmake --build --preset host-tools -j"$jobs"
+cmake --preset web
+cmake --build --preset web -j"$jobs"
 echo "Wrote build-web/velkarion.html ($(stat -c %s "$web/velkarion.html") bytes)"

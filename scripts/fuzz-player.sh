@@ -2,25 +2,21 @@
 # Fuzzes the module source and the player's load-and-play with libFuzzer for
 # a bounded time (FUZZ_SECONDS, default 60), starting from the song and the
 # small corpus in tests/fuzz/corpus. Builds with Debian's clang in
-# build-fuzz/, with AddressSanitizer and UndefinedBehaviorSanitizer on all
-# of it. Fails on any crash, hang, leak or sanitizer report; prints the
-# number of inputs run. New inputs it finds stay in build-fuzz/corpus, out
-# of the repository.
+# build-fuzz/ (the fuzz preset), with AddressSanitizer and
+# UndefinedBehaviorSanitizer on all of it. Fails on any crash, hang, leak
+# or sanitizer report; prints the number of inputs run. New inputs it finds
+# stay in build-fuzz/corpus, out of the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh \
-  clang libclang-rt-14-dev cmake make pkg-config \
-  libsdl2-dev libfreetype-dev libfontconfig-dev libxmp-dev libpng-dev libhwy-dev \
-  libgtest-dev libbenchmark-dev libx11-dev
+source scripts/packages.sh
+scripts/install-packages.sh "${FUZZ_PACKAGES[@]}"
 
-sanitizers="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DVELKARION_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers"
-# The build runs its own tools (asset embedding); a leak in a tool that
-# ends at once is not what this job looks for.
-ASAN_OPTIONS=detect_leaks=0 cmake --build build-fuzz -j"$(nproc)" --target player_fuzz
+cmake --preset fuzz
+# The build runs its own tools (asset embedding), leak checks off (the
+# build preset says so): a leak in a tool that ends at once is not what
+# this job looks for.
+cmake --build --preset fuzz -j"$(nproc)"
 
 corpus=build-fuzz/corpus
 mkdir -p "$corpus" build-fuzz/artifacts

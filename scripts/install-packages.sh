@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs those of the Debian packages named as arguments (name or
-# name:arch) that are missing: as root, or through sudo.
+# name:arch) that are missing: as root, or through sudo. An architecture
+# named that the machine does not have yet is added to it first
+# (dpkg --add-architecture).
 set -euo pipefail
 
 missing=()
@@ -19,6 +21,20 @@ else
   echo "Run this script as root, or install sudo, to have them installed." >&2
   exit 1
 fi
+
+known=$(dpkg --print-architecture; dpkg --print-foreign-architectures)
+for package in "${missing[@]}"; do
+  case $package in
+    *:*)
+      architecture=${package##*:}
+      if ! grep -qx "$architecture" <<<"$known"; then
+        "${as_root[@]}" dpkg --add-architecture "$architecture"
+        known+=$'\n'$architecture
+      fi
+      ;;
+  esac
+done
+
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update
 # --no-remove: a package for another architecture may upgrade its installed

@@ -13,13 +13,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/build-web.sh
-scripts/install-packages.sh chromium ffmpeg
+source scripts/packages.sh
+scripts/install-packages.sh "${WEB_TEST_PACKAGES[@]}"
+# The native capture the page's frames and soundtrack are held to.
+cmake --build --preset linux -j"$(nproc)" --target velkarion-capture
 
 work=build-web/test
 rm -rf "$work"
 mkdir -p "$work/native" "$work/web"
 capture=build/tools/capture/velkarion-capture
-web_capture=build-web/cmake/tests/web/velkarion-web-capture.js
+web_capture=build-web/tests/web/velkarion-web-capture.js
 
 # Frames at 60 per second: the first; the scroll's first lines rising; its
 # whole text in the window; deep in the scroll, with a credit line in the

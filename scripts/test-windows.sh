@@ -4,21 +4,19 @@
 # a sound output, wave-out with one), the start-up failures
 # through real Direct3D 8 faults, and frames drawn by Wine's Direct3D 8
 # held to velkarion-capture's (tests/windows). The Linux side of those
-# tests is built in build/, the Linux build of ./test.sh, which CI has
-# built already; the Wine tests are switched on there only while this
-# script runs, so ./test.sh stays Linux-only. Installs what is missing
-# first (as root, or through sudo).
+# tests has a build folder of its own, build-windows/wine-tests (the
+# windows-x64-wine preset), so build/ stays the Linux build of ./test.sh.
+# Installs what is missing first (as root, or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-out=$root/build-windows
+out=$PWD/build-windows
 
 scripts/build-windows.sh
 
-# Wine with OpenGL on Mesa's software rasteriser for its Direct3D; the X
-# server and tools the tests drive it with; what the Linux build needs.
+# Wine; the X server and tools the tests drive it with come with the
+# native build's packages.
 source scripts/packages.sh
-scripts/install-packages.sh wine wine64 libgl1 libglx-mesa0 libgl1-mesa-dri "${BUILD_PACKAGES[@]}"
+scripts/install-packages.sh "${WINDOWS_TEST_PACKAGES[@]}" "${BUILD_PACKAGES[@]}"
 
 # Two Wine prefixes of our own: wine/ without a sound driver, so that the
 # music's failure path runs the same on every machine, and wine-alsa/
@@ -38,8 +36,6 @@ prepare_prefix() {
 prepare_prefix "$out/wine" ""
 prepare_prefix "$out/wine-alsa" alsa
 
-trap 'cmake -S "$root" -B "$root/build" -DVELKARION_WINDOWS_BUILD= >/dev/null' EXIT
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELKARION_WINDOWS_BUILD="$out"
-cmake --build build -j"$(nproc)" --target wine_tests
-cd build
-ctest --output-on-failure -R '^(IntroUnderWine|FramesUnderWine)\.'
+cmake --preset windows-x64-wine
+cmake --build --preset windows-x64-wine -j"$(nproc)"
+ctest --preset windows-x64-wine

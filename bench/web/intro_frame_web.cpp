@@ -1,7 +1,7 @@
 // The whole intro frame in WebAssembly under Node, on one thread (a page
 // opened from disk gets no shared memory, so no raster threads): the
 // median, fastest and mean time of a frame over 20 s of the intro, after
-// 2 s to warm up, and the processor time a frame took on average. Run by hand: node build-web/cmake/bench/web/intro_frame_web.js
+// 2 s to warm up, and the processor time a frame took on average. Run by hand: node build-web/bench/web/intro_frame_web.js
 #include <emscripten.h>
 
 #include <d3d8_offline.h>
