@@ -106,7 +106,7 @@ TEST_F(IntroUnderX, FillsTheScreenWithItsPictureAspectKept) {
 TEST_F(IntroUnderX, PlaysItsMusicWhileItRuns) {
   usleep(1'500'000);
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
-  ASSERT_EQ(intro->WaitForExit(2.0), 0);
+  ASSERT_EQ(intro->WaitForExit(2.0), 0) << intro->Stderr();
   // SDL's disk driver wrote what the intro mixed: 16-bit stereo samples.
   std::ifstream in(audioFile, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
