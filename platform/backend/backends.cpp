@@ -100,6 +100,5 @@ const BackendParts& SelectedBackend() { return selected == Backend::Offline ? kO
 namespace platform {
 
 void SelectBackend(Backend backend) { internal::selected = backend; }
-Backend CurrentBackend() { return internal::selected; }
 
 }  // namespace platform

@@ -15,6 +15,5 @@ namespace platform {
 enum class Backend { Live, Offline };
 
 void SelectBackend(Backend backend);
-Backend CurrentBackend();
 
 }  // namespace platform
