@@ -1,6 +1,15 @@
-# The Windows build (MinGW-w64; scripts/build-windows.sh): the system's
+# The Windows builds (MinGW-w64; scripts/build-windows.sh): the system's
 # own Win32, Direct3D 8 and GDI are the platform layer, with our module
 # player on libxmp, built for Windows from Debian's source.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(VELKARION_WINDOWS_ARCH x64)
+else()
+  set(VELKARION_WINDOWS_ARCH x86)
+endif()
+
+# Windows XP SP3 and later: the headers then declare nothing newer, and
+# scripts/windows-imports.sh holds what the exes import to that version.
+add_compile_definitions(_WIN32_WINNT=0x0501)
 set(VELKARION_LIBXMP "" CACHE PATH "The install prefix of libxmp built for Windows")
 if(NOT EXISTS "${VELKARION_LIBXMP}/lib/libxmp.a")
   message(FATAL_ERROR "The Windows build needs VELKARION_LIBXMP (see scripts/build-windows.sh)")

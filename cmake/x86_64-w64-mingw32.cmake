@@ -1,9 +1,10 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread
-# model, for std::thread); scripts/build-windows.sh installs it.
+# Cross build for 64-bit Windows with Debian's MinGW-w64, with the Win32
+# thread model: its runtime needs nothing that Windows XP lacks (the POSIX
+# model's thread library needs Vista); scripts/build-windows.sh installs it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

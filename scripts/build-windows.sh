@@ -1,56 +1,62 @@
 #!/usr/bin/env bash
-# Cross-builds velkarion.exe for 64-bit Windows with Debian's MinGW-w64, in
-# build-windows/ (the windows-x64 preset). The program's own code compiles
-# against the toolchain's real windows.h, d3d8.h and GDI headers; of our
-# platform layer only the module player comes along (libxmp, sound through
-# wave-out). libxmp is built for Windows from Debian's own source package
-# (scripts/debian-source.sh), once, and kept in build-windows/libxmp; the
-# asset tools run from the native build (build/, the host-tools build
-# preset). Installs what is missing first (as root, or through sudo).
+# Cross-builds the intro for Windows with Debian's MinGW-w64:
+# build-windows/x64/velkarion-x64.exe (the windows-x64 preset) and
+# build-windows/x86/velkarion-x86.exe (windows-x86), each with
+# velkarion-frames.exe beside it for the Wine tests. The program's own
+# code compiles against the toolchain's real windows.h, d3d8.h and GDI
+# headers; of our platform layer only the module player comes along
+# (libxmp, sound through wave-out). libxmp is built for each from Debian's
+# own source package (scripts/debian-source.sh), once, and kept in
+# build-windows/libxmp-x64 and libxmp-x86; the asset tools run from the
+# native build (build/, the host-tools build preset). Then every function
+# both exes import is checked against Windows XP SP3
+# (scripts/windows-imports.sh). Installs what is missing first (as root,
+# or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-out=$root/build-windows
+out=$PWD/build-windows
 jobs=$(nproc)
 
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
-# A static libxmp for MinGW-w64, installed under build-windows/libxmp.
+# A static libxmp for MinGW-w64 on `host`, installed under `prefix`.
 build_libxmp() {
-  local source
+  local host=$1 prefix=$2 source work=$out/libxmp-build
   rm -rf "$out/libxmp-source"
   scripts/debian-source.sh "$out/libxmp-source" libxmp
   source=$(find "$out/libxmp-source" -mindepth 1 -maxdepth 1 -type d -name 'libxmp-*' | head -n 1)
   # Its makefiles build only inside the source tree: a copy of it, then.
-  rm -rf "$out/libxmp-build" && cp -r "$source" "$out/libxmp-build"
-  (cd "$out/libxmp-build" &&
-    ./configure --host=x86_64-w64-mingw32 --prefix="$out/libxmp" \
-      --enable-static --disable-shared CC=x86_64-w64-mingw32-gcc-posix &&
+  rm -rf "$work" && cp -r "$source" "$work"
+  (cd "$work" &&
+    ./configure --host="$host" --prefix="$prefix" --enable-static --disable-shared \
+      CC="$host-gcc-win32" CFLAGS="-O2 $3" &&
     make -j"$jobs" &&
     make install)
+  rm -rf "$work" "$out/libxmp-source"
 }
-
-if [ ! -f "$out/libxmp/lib/libxmp.a" ]; then
-  build_libxmp
-fi
 
 # The asset tools run on this machine; the program is built for Windows.
 cmake --preset linux
 cmake --build --preset host-tools -j"$jobs"
-cmake --preset windows-x64
-cmake --build --preset windows-x64 -j"$jobs"
 
-# Only DLLs that every Windows has: no C++ runtime, no thread library.
-imports=$(x86_64-w64-mingw32-objdump -p "$out/velkarion.exe" | awk '/DLL Name:/ { print tolower($3) }' | sort -u)
-for dll in $imports; do
-  case $dll in
-    kernel32.dll | user32.dll | gdi32.dll | ole32.dll | winmm.dll | d3d8.dll | msvcrt.dll) ;;
-    api-ms-win-crt-*.dll | ucrtbase.dll) ;;
-    *)
-      echo "build-windows: velkarion.exe imports $dll, which Windows does not have" >&2
-      exit 1
-      ;;
+# The same SSE2 arithmetic for the 32-bit library as for the 32-bit program
+# (cmake/X86Sse2.cmake).
+for arch in x64 x86; do
+  case $arch in
+    x64) host=x86_64-w64-mingw32 flags="" format=pei-x86-64 ;;
+    x86) host=i686-w64-mingw32 flags="-msse2 -mfpmath=sse" format=pei-i386 ;;
   esac
+  if [ ! -f "$out/libxmp-$arch/lib/libxmp.a" ]; then
+    build_libxmp "$host" "$out/libxmp-$arch" "$flags"
+  fi
+  cmake --preset "windows-$arch"
+  cmake --build --preset "windows-$arch" -j"$jobs"
+  exe=$out/$arch/velkarion-$arch.exe
+  if ! x86_64-w64-mingw32-objdump -f "$exe" | grep -q "file format $format\$"; then
+    echo "build-windows: $exe is not $format" >&2
+    exit 1
+  fi
 done
-echo "build-windows: $out/velkarion.exe ($(stat -c %s "$out/velkarion.exe") bytes), imports:" $imports
+
+scripts/windows-imports.sh "$out/x64/velkarion-x64.exe" "$out/x86/velkarion-x86.exe"

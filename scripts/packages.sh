@@ -24,6 +24,14 @@ ARM64_PACKAGES=(
   fonts-wine fonts-dejavu-core ffmpeg
   pkgconf:arm64 "${LIBRARY_PACKAGES[@]/%/:arm64}"
 )
+# The 32-bit x86 Linux build (scripts/test-i686.sh), which holds the
+# 32-bit arithmetic to the other targets' frames and song: as ARM64, with
+# the i386 builds of the libraries and qemu-i386 to run the tests.
+I686_PACKAGES=(
+  cmake make g++-i686-linux-gnu qemu-user
+  fonts-wine fonts-dejavu-core ffmpeg
+  pkgconf:i386 "${LIBRARY_PACKAGES[@]/%/:i386}"
+)
 # The fuzzing build: Debian's clang with its sanitizer and libFuzzer
 # runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake make pkg-config "${LIBRARY_PACKAGES[@]}")
@@ -31,9 +39,15 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake make pkg-config "${LIBRARY_PACKAGE
 # the page embeds; its tests open the page in Chromium.
 WEB_PACKAGES=(emscripten nodejs fonts-wine)
 WEB_TEST_PACKAGES=(chromium ffmpeg)
-# The Windows build: MinGW-w64 with the POSIX thread model; its tests run
-# it under 64-bit Wine with OpenGL on Mesa's software rasteriser.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# The Windows builds, 64- and 32-bit: MinGW-w64 with the Win32 thread
+# model, whose runtime needs nothing Windows XP lacks. Their tests run
+# under Wine with OpenGL on Mesa's software rasteriser: 64-bit Wine, and
+# 32-bit Wine (wine32, i386) only where the machine runs i386 programs.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
+  g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
+)
 WINDOWS_TEST_PACKAGES=(wine wine64 libgl1 libglx-mesa0 libgl1-mesa-dri)
+WINDOWS_X86_TEST_PACKAGES=(wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386)
 # Fetching Debian's source packages (scripts/debian-source.sh).
 SOURCE_PACKAGES=(dpkg-dev debian-archive-keyring)

@@ -16,7 +16,7 @@
 // Start-up, main loop and shutdown; never returns.
 [[noreturn]] void EntryRoutine();
 
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Releases everything that is set, shows the cursor, shows `message` in a
 // box owned by the window when given, and ends the process with code 0.

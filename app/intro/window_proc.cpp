@@ -1,7 +1,7 @@
 #include "app_state.h"
 #include "intro.h"
 
-LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
     case WM_CLOSE:

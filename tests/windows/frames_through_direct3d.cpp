@@ -47,10 +47,15 @@ BOOL WINAPI VirtualFrequency(LARGE_INTEGER* frequency) {
 
 // The frame clock calls the counter through the import table; these
 // entries take the place of kernel32's, so the linker pulls no real ones.
-extern "C" {
-decltype(&QueryPerformanceCounter) __imp_QueryPerformanceCounter = VirtualCounter;
-decltype(&QueryPerformanceFrequency) __imp_QueryPerformanceFrequency = VirtualFrequency;
-}
+// An entry's name is the function's as the linker knows it: on 32-bit
+// Windows a stdcall name has a leading underscore and its arguments' size.
+#if defined(__i386__)
+#define IMPORT_ENTRY(function, argumentBytes) asm("__imp__" #function "@" #argumentBytes)
+#else
+#define IMPORT_ENTRY(function, argumentBytes) asm("__imp_" #function)
+#endif
+decltype(&QueryPerformanceCounter) counterEntry IMPORT_ENTRY(QueryPerformanceCounter, 4) = VirtualCounter;
+decltype(&QueryPerformanceFrequency) frequencyEntry IMPORT_ENTRY(QueryPerformanceFrequency, 4) = VirtualFrequency;
 
 namespace {
 

@@ -1,8 +1,9 @@
-// velkarion.exe, the Windows build, under Wine on a private Xvfb: the real
-// Win32, Direct3D 8 and GDI of Wine in place of our platform layer.
-// scripts/test-windows.sh builds the executables and prepares two Wine
-// prefixes: wine/ with no sound driver, so the music's failure path runs
-// every time, and wine-alsa/ with ALSA only, for the sound test. In both,
+// A Windows build, velkarion-x64.exe or velkarion-x86.exe as the test
+// preset names it, under Wine on a private Xvfb: the real Win32, Direct3D 8
+// and GDI of Wine in place of our platform layer. scripts/test-windows.sh
+// builds the executables and prepares two Wine prefixes beside each exe:
+// wine/ with no sound driver, so the music's failure path runs every
+// time, and wine-alsa/ with ALSA only, for the sound test. In both,
 // Wine's call trace is limited to MessageBoxA, so that every box the
 // program shows is on stderr with its text, shown or not.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +33,16 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-const std::string kBuild = VELKARION_WINDOWS_BUILD;
+
+// The exe under test, from the test preset's environment (test discovery
+// runs without it); velkarion-frames.exe and the Wine prefixes are in its
+// folder.
+std::filesystem::path ExeUnderTest() {
+  const char* exe = std::getenv("VELKARION_WINDOWS_EXE");
+  return exe ? exe : "";
+}
+const std::filesystem::path kExe = ExeUnderTest();
+const std::string kBuild = kExe.parent_path().string();
 
 enum class Trace { kNone, kMessageBoxes };
 
@@ -63,6 +74,8 @@ std::vector<std::string> MessageBoxTexts(const std::string& trace) {
 }
 
 std::vector<std::string> Wine(const std::string& program, std::vector<std::string> arguments = {}) {
+  if (kExe.empty())
+    throw std::runtime_error("VELKARION_WINDOWS_EXE names no exe: run the tests with ctest --preset windows-x64-wine");
   std::vector<std::string> argv = {"wine", kBuild + "/" + program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return argv;
@@ -77,7 +90,7 @@ void StopWineServer(const std::vector<std::string>& environment) {
   RunCommand({"wineserver", "-w"}, environment);
 }
 
-// `program` in build-windows/ under Wine, with a server of its own.
+// `program` in the exe's folder under Wine, with a server of its own.
 std::unique_ptr<ChildProcess> StartWine(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& environment) {
   StopWineServer(environment);
@@ -120,7 +133,7 @@ constexpr int k16BitTolerance = 7;
 TEST(IntroUnderWine, ShowsTheMusicBoxOnceThenTheIntroAndEndsOnEscapeWithCodeZero) {
   XSession session(kWidth, kHeight);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start";
-  const auto intro = StartWine(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes));
+  const auto intro = StartWine(Wine(kExe.filename()), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes));
 
   // Without a sound device the music's box comes up beside the full-screen
   // window, and start-up waits for it.
@@ -169,7 +182,7 @@ TEST(IntroUnderWine, PlaysItsMusicThroughWaveOutWhenWineHasAnOutput) {
   XSession session(kWidth, kHeight);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start";
   const auto intro =
-      StartWine(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes, home));
+      StartWine(Wine(kExe.filename()), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes, home));
   ASSERT_TRUE(WaitFor(120, [&] { return Near(session.RootPixel(kWidth - 4, 4), kClearColour, k16BitTolerance); }))
       << "no frame reached the screen";
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -194,7 +207,7 @@ TEST(IntroUnderWine, PlaysItsMusicThroughWaveOutWhenWineHasAnOutput) {
 TEST(IntroUnderWine, WithoutADisplayDirect3D8CannotStart) {
   // No X server: Wine's Direct3D has no OpenGL to run on, so
   // Direct3DCreate8 gives no object; the box cannot show and returns.
-  const auto intro = StartWine(Wine("velkarion.exe"), WineEnvironment("", Trace::kMessageBoxes));
+  const auto intro = StartWine(Wine(kExe.filename()), WineEnvironment("", Trace::kMessageBoxes));
   const std::optional<int> code = intro->WaitForExit(120);
   ASSERT_TRUE(code) << "hung without a display";
   EXPECT_EQ(*code, 0);
@@ -205,7 +218,7 @@ TEST(IntroUnderWine, OnAScreenSmallerThan640x480NoVideoModeIsValid) {
   // The X screen offers no 640 x 480 mode, so no mode passes.
   XSession session(320, 240);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start";
-  const auto intro = StartWine(Wine("velkarion.exe"), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes));
+  const auto intro = StartWine(Wine(kExe.filename()), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes));
   ASSERT_TRUE(WaitFor(120, [&] { return !MessageBoxTexts(intro->Stderr()).empty(); })) << "no box";
   // Return closes the box once it is up and has the focus.
   std::optional<int> code;

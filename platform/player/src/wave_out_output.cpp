@@ -5,16 +5,15 @@
 // open. Stopping a song, or closing, waits for the thread only so long: one
 // that does not let go in that time keeps its song and the device, so
 // that Shutdown always gets through.
+//
+// The thread, its lock and its signals are Windows' own: the C++ runtime's
+// threads would bring a thread library that needs Windows Vista.
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <array>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "music_output.h"
@@ -30,11 +29,13 @@ constexpr int kBufferCount = 4;
 constexpr int kBufferFrames = 1024;
 // Mixing the free buffers takes a few milliseconds; a thread that has not
 // let go of its song after this is stuck for good.
-constexpr auto kStopDeadline = std::chrono::seconds(1);
+constexpr DWORD kStopDeadlineMs = 1000;
 
 // What the output and its mixing thread share. Whoever lets go of it last
 // closes the device: the output, or a thread it had to leave behind.
 struct Device {
+  Device() { InitializeCriticalSection(&lock); }
+
   ~Device() {
     if (handle) {
       waveOutReset(handle);  // hands every queued buffer back as done
@@ -43,17 +44,45 @@ struct Device {
       waveOutClose(handle);
     }
     if (bufferDone) CloseHandle(bufferDone);
+    if (roundDone) CloseHandle(roundDone);
+    DeleteCriticalSection(&lock);
+  }
+
+  // Waits, so long at most, until `done()` holds, which the thread's rounds
+  // change: false if it does not. Called and returns with the lock held.
+  template <typename Done>
+  bool WaitForRounds(Done done) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+      const DWORD waited = GetTickCount() - start;  // unsigned: right across the counter's wrap
+      if (waited >= kStopDeadlineMs) return false;
+      LeaveCriticalSection(&lock);
+      WaitForSingleObject(roundDone, kStopDeadlineMs - waited);
+      EnterCriticalSection(&lock);
+    }
+    return true;
   }
 
   HWAVEOUT handle = nullptr;
   HANDLE bufferDone = nullptr;
   std::array<WAVEHDR, kBufferCount> headers = {};
   std::array<std::vector<std::int16_t>, kBufferCount> samples;
-  std::mutex mutex;
-  std::condition_variable letGo;  // the thread has put a song down
-  PlayerSong* wanted = nullptr;   // guarded by mutex: mixed from the next round on
-  PlayerSong* mixing = nullptr;   // guarded by mutex: the song of the round under way
-  bool closing = false;           // guarded by mutex
+  HANDLE roundDone = nullptr;    // auto-reset: the thread has put a song down
+  CRITICAL_SECTION lock;
+  PlayerSong* wanted = nullptr;  // guarded by lock: mixed from the next round on
+  PlayerSong* mixing = nullptr;  // guarded by lock: the song of the round under way
+  bool closing = false;          // guarded by lock
+};
+
+class Locked {
+ public:
+  explicit Locked(Device& device) : lock_(device.lock) { EnterCriticalSection(&lock_); }
+  ~Locked() { LeaveCriticalSection(&lock_); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  CRITICAL_SECTION& lock_;
 };
 
 class WaveOutOutput final : public Output {
@@ -62,7 +91,8 @@ class WaveOutOutput final : public Output {
     std::unique_ptr<WaveOutOutput> output(new WaveOutOutput);
     Device& device = *output->device_;
     device.bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!device.bufferDone) return nullptr;
+    device.roundDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!device.bufferDone || !device.roundDone) return nullptr;
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
@@ -82,25 +112,29 @@ class WaveOutOutput final : public Output {
       header.dwBufferLength = kBufferFrames * 4;
       waveOutPrepareHeader(device.handle, &header, sizeof header);
     }
-    output->thread_ = std::thread(MixUntilClosed, output->device_);
+    // The thread holds its own share of the device, handed over here.
+    auto* share = new std::shared_ptr<Device>(output->device_);
+    output->thread_ = CreateThread(nullptr, 0, MixUntilClosed, share, 0, nullptr);
+    if (!output->thread_) {
+      delete share;
+      return nullptr;
+    }
     return output;
   }
 
   ~WaveOutOutput() override {
-    if (!thread_.joinable()) return;
+    if (!thread_) return;
     Device& device = *device_;
     bool letGo;
     {
-      std::unique_lock<std::mutex> lock(device.mutex);
+      Locked locked(device);
       device.closing = true;
       device.wanted = nullptr;
-      letGo = device.letGo.wait_for(lock, kStopDeadline, [&] { return device.mixing == nullptr; });
+      letGo = device.WaitForRounds([&] { return device.mixing == nullptr; });
     }
     SetEvent(device.bufferDone);
-    if (letGo)
-      thread_.join();  // it sees `closing` at its next turn
-    else
-      thread_.detach();
+    if (letGo) WaitForSingleObject(thread_, INFINITE);  // it sees `closing` at its next turn
+    CloseHandle(thread_);
   }
 
   void Play(PlayerSong* song) override { Hand(song); }
@@ -114,11 +148,11 @@ class WaveOutOutput final : public Output {
   // when it would not, and it keeps that one for good.
   bool Hand(PlayerSong* song) {
     Device& device = *device_;
-    std::unique_lock<std::mutex> lock(device.mutex);
+    Locked locked(device);
     PlayerSong* const previous = device.wanted;
     device.wanted = song;
     if (!previous || previous == song) return true;
-    return device.letGo.wait_for(lock, kStopDeadline, [&] { return device.mixing != previous; });
+    return device.WaitForRounds([&] { return device.mixing != previous; });
   }
 
   // Each round fills the free buffers: every buffer starts out free (never
@@ -126,12 +160,14 @@ class WaveOutOutput final : public Output {
   // out while no song plays, which keeps the device running without gaps.
   // The lock is not held while mixing, so a stop never waits on a song
   // longer than its deadline.
-  static void MixUntilClosed(std::shared_ptr<Device> device) {
+  static DWORD WINAPI MixUntilClosed(LPVOID handedOver) {
+    const std::unique_ptr<std::shared_ptr<Device>> share(static_cast<std::shared_ptr<Device>*>(handedOver));
+    Device* const device = share->get();
     for (;;) {
       PlayerSong* song;
       {
-        std::lock_guard<std::mutex> lock(device->mutex);
-        if (device->closing) return;
+        Locked locked(*device);
+        if (device->closing) return 0;
         song = device->mixing = device->wanted;
       }
       for (int i = 0; i < kBufferCount; ++i) {
@@ -144,16 +180,16 @@ class WaveOutOutput final : public Output {
         waveOutWrite(device->handle, &header, sizeof header);
       }
       {
-        std::lock_guard<std::mutex> lock(device->mutex);
+        Locked locked(*device);
         device->mixing = nullptr;
       }
-      device->letGo.notify_all();
+      SetEvent(device->roundDone);
       WaitForSingleObject(device->bufferDone, INFINITE);
     }
   }
 
   std::shared_ptr<Device> device_ = std::make_shared<Device>();
-  std::thread thread_;
+  HANDLE thread_ = nullptr;
 };
 
 }  // namespace

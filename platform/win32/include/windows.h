@@ -51,6 +51,11 @@ using HCURSOR = HCURSOR__*;
 using HBRUSH = HBRUSH__*;
 using HMENU = HMENU__*;
 
+// The calling convention of functions that Windows calls back, such as a
+// window procedure: stdcall on 32-bit Windows, where the system's header
+// defines it. Here nothing calls across that line, so it marks only.
+#define CALLBACK
+
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
 
@@ -91,7 +96,7 @@ struct MSG {
   POINT pt;
 };
 
-using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using WNDPROC = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 
 struct WNDCLASSA {
   UINT style;
