@@ -71,6 +71,36 @@ std::string Colour(const std::vector<std::uint8_t>& rgb, std::size_t pixel) {
   return text;
 }
 
+// A pixel where a build may differ from the goldens for a reason outside the
+// program, with the one colour it may have instead.
+struct KnownDeviation {
+  std::uint64_t frame;
+  unsigned x;
+  unsigned y;
+  std::uint32_t drawn;  // 0xRRGGBB
+};
+
+// FreeType's antialiasing divides by multiplying with a reciprocal as wide
+// as `long` (FT_UDIV, src/smooth/ftgrays.c). Where `long` has 32 bits, one
+// texel of the credits' "G" comes out 89 where 64-bit builds have 90, which
+// shows at one pixel of the last golden frame. Everything else, the
+// program's own arithmetic included, comes out the same to the bit.
+constexpr KnownDeviation kThirtyTwoBitFreeType[] = {{3660, 560, 436, 0x0B0B0E}};
+
+// Takes each known deviation of this build in `drawn` for the golden colour.
+void AcceptKnownDeviations(std::uint64_t frame, std::vector<std::uint8_t>& drawn, const std::vector<std::uint8_t>& golden) {
+  if constexpr (sizeof(long) == 4) {
+    for (const KnownDeviation& deviation : kThirtyTwoBitFreeType) {
+      const std::size_t at = 3 * (std::size_t{deviation.y} * kWidth + deviation.x);
+      const std::uint8_t colour[3] = {static_cast<std::uint8_t>(deviation.drawn >> 16),
+                                      static_cast<std::uint8_t>(deviation.drawn >> 8),
+                                      static_cast<std::uint8_t>(deviation.drawn)};
+      if (deviation.frame == frame && std::equal(colour, colour + 3, &drawn[at]))
+        std::copy(&golden[at], &golden[at + 3], &drawn[at]);
+    }
+  }
+}
+
 // How to run the intro, and which golden frames to hold it to.
 struct GoldenRun {
   std::string name;
@@ -96,7 +126,8 @@ void CompareFrame(const std::uint32_t* pixels, std::uint64_t presented) {
   for (GoldenFrame& golden : check.goldens) {
     if (golden.number != number) continue;
     golden.seen = true;
-    const std::vector<std::uint8_t> drawn = ToRgb(pixels);
+    std::vector<std::uint8_t> drawn = ToRgb(pixels);
+    AcceptKnownDeviations(number, drawn, golden.rgb);
     if (drawn == golden.rgb) return;
     std::size_t first = 0;
     std::size_t differing = 0;
