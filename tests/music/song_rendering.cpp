@@ -111,7 +111,7 @@ Rendering RenderWithLibxmp(const std::set<int>& heard) {
     const auto* samples = static_cast<const std::int16_t*>(info.buffer);
     const std::size_t begin = rendering.Frames();
     rendering.stereo.insert(rendering.stereo.end(), samples, samples + info.buffer_size / 2);
-    rendering.ticks.push_back({info.pos, info.row, loop, begin, rendering.Frames()});
+    rendering.ticks.push_back({info.pos, info.row, info.frame, loop, begin, rendering.Frames()});
   }
   xmp_end_player(context);
   xmp_release_module(context);

@@ -20,6 +20,7 @@ enum Channel { kDrums, kHats, kCymbal, kBass, kLead, kCounter, kPad, kArpeggio, 
 struct Tick {
   int order;
   int row;
+  int tickOfRow;  // 0 for the row's first tick
   int loop;  // 0 on the first pass, 1 once the song has restarted
   std::size_t begin, end;  // frames of the rendering
 };

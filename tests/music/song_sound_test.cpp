@@ -1,6 +1,7 @@
 // What the embedded song sounds like as libxmp renders it: its length, its
-// headroom, its dynamics, its balance and its stereo field, each measured
-// on the rendering, mixed or with only some channels heard.
+// headroom, its dynamics and arrivals, its balance, its stereo field and
+// its vibrato, each measured on the rendering, mixed or with only some
+// channels heard. Loudness is K-weighted, as a listener's meter weighs it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +65,8 @@ TEST(SongSound, TheLastChorusIsAtLeastTwoDecibelsLouderThanTheVerses) {
   const Rendering song = RenderWithLibxmp();
   auto rms = [&](int order) { return song.RmsDb(song.OrderBegin(order), song.OrderEnd(order)); };
   constexpr int kVerses[] = {1, 4};
-  for (int verse : kVerses) EXPECT_GE(rms(kChoruses[2]) - rms(verse), 2.0) << "verse in order " << verse;
+  constexpr int kLastChorus = 8;
+  for (int verse : kVerses) EXPECT_GE(rms(kLastChorus) - rms(verse), 2.0) << "verse in order " << verse;
 }
 
 // In both builds the drums grow bar by bar and the riser swells from a
@@ -173,10 +175,9 @@ TEST(SongSound, EachCrashStandsOutOnItsBeat) {
       {song::kDrums, song::kHats, song::kBass, song::kLead, song::kCounter, song::kPad, song::kArpeggio});
   const int crashNumber = module.InstrumentNamed("crash");
   int hits = 0;
-  for (std::size_t i = 0; i < crash.ticks.size(); ++i) {
-    const song::Tick& tick = crash.ticks[i];
-    const bool rowStarts = i == 0 || crash.ticks[i - 1].row != tick.row || crash.ticks[i - 1].order != tick.order;
-    if (!rowStarts || module.patterns[module.orders[tick.order]].At(tick.row, song::kCymbal).instrument != crashNumber)
+  for (const song::Tick& tick : crash.ticks) {
+    if (tick.tickOfRow != 0 ||
+        module.patterns[module.orders[tick.order]].At(tick.row, song::kCymbal).instrument != crashNumber)
       continue;
     ++hits;
     const std::size_t end = tick.begin + kBeatFrames;
@@ -234,13 +235,10 @@ TEST(SongSound, TheLeadsVibratoIsFiveToSixHertzTenToTwentyFiveCentsWide) {
   std::vector<Held> notes;
   int note = 0;
   bool glided = false;
-  const song::Tick* previous = nullptr;
   for (const song::Tick& tick : lead.ticks) {
     if (tick.loop != 0) break;
     const xm::Cell& cell = module.patterns[module.orders[tick.order]].At(tick.row, song::kLead);
-    const bool rowStarts = !previous || previous->row != tick.row || previous->order != tick.order;
-    previous = &tick;
-    if (rowStarts && cell.note != 0) {
+    if (tick.tickOfRow == 0 && cell.note != 0) {
       note = cell.note == 97 ? 0 : cell.note;
       glided = cell.effect == 0x3;
       notes.push_back({});
