@@ -3,7 +3,8 @@
 // a rhythm no other bar of the song plays), climbs to a long high note in
 // its third bar, and the counter melody answers under it, softer. Every
 // change into a chorus or into the verse arrives: the beat before it thins
-// out and a long crash opens it. The song grows from a pad and a bell-like hint of the hook through a verse
+// out and a long crash opens it. The song grows from a pad and a bell-like
+// hint of the hook through a verse
 // and a build into the chorus, a second verse with new chords, a second
 // chorus, a breakdown, a build that turns to B minor, the last chorus with
 // a harmony under the hook, and an outro that finds its way back to A minor
@@ -95,7 +96,8 @@ constexpr std::string_view kOutroCounter = "B4:16 | C#5:16 | r:16 | F#4:16 | G4:
 
 const std::vector<Section>& Arrangement() {
   static const std::vector<Section> sections = {
-      // 0 Intro: the pad swells in, bells hint at the hook, a sweep leads on.
+      // 0 Intro: the pad swells in, bells hint at the hook, softly, so that
+      // the verse arrives.
       {.chords = "Am F C E", .drums = {kNoDrums}, .hats = {kNoHats}, .cymbal = {}, .bass = {kNoBass},
        .leadInstrument = kBell, .melody = kIntroHint, .counter = {}, .arp = ArpStyle::kNone, .arpVolume = 0,
        .gain = 0.6, .padSwell = true},
@@ -104,7 +106,8 @@ const std::vector<Section>& Arrangement() {
        .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd}, .cymbal = {kSoftCrashFirst, kNone, kNone, kNone, kNone,
        kNone, kNone, kNone}, .bass = {kVerseBass}, .leadInstrument = kLead, .melody = kVerse,
        .counter = kVerseCounter, .arp = ArpStyle::kNone, .arpVolume = 0, .gain = 0.85},
-      // 2 Build: kick and snare double up bar by bar under a rising sweep.
+      // 2 Build: kick and snare double up bar by bar under a rising sweep;
+      // the lead and bass step back for the drums, and stop for the last beat.
       {.chords = "Dm Em F E", .drums = {kRollQuarters, kRollEighths, kRollSixteenths, kRollSixteenths},
        .hats = {kQuarters, kEighths, kNoHats, kNoHats}, .cymbal = {},
        .bass = {kEighthNotes, kEighthNotes, kEighthNotes, kEighthNotesStop}, .leadInstrument = kLead,
@@ -115,7 +118,8 @@ const std::vector<Section>& Arrangement() {
        .hats = {kOffbeatOpen}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
        .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kEighths,
        .arpVolume = 22},
-      // 4 Second verse: new chords, ghost notes, the bass in octaves.
+      // 4 Second verse: new chords, ghost notes, the bass in octaves; the band
+      // stops on the last beat before the chorus.
       {.chords = "Dm Am F C Dm Am E E",
        .drums = {kGrooveGhost, kGrooveGhost, kGrooveGhost, kVerseTurn, kGrooveGhost, kGrooveGhost, kGrooveGhost,
        kVerseStop}, .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd, kEighths, kEighths, kEighths, kEighthsStop},
@@ -129,26 +133,26 @@ const std::vector<Section>& Arrangement() {
        .hats = {kSixteenthHats}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
        .leadInstrument = kLead, .melody = kHookLate, .counter = kHookAnswer, .arp = ArpStyle::kSixteenths,
        .arpVolume = 20},
-      // 6 Breakdown: drums out, bells over the pad and the counter, then
-      // the kick comes back.
+      // 6 Breakdown, well under the choruses: drums out, bells over the pad
+      // and the counter, then the kick comes back.
       {.chords = "F G Em Am F G E E", .drums = {kNoDrums, kNoDrums, kNoDrums, kNoDrums, kPulse, kPulse, kPulse, kPulse},
        .hats = {kNoHats, kNoHats, kNoHats, kNoHats, kQuarters, kQuarters, kEighths, kEighths}, .cymbal = {},
        .bass = {kWhole}, .leadInstrument = kBell, .melody = kBreakdownBells, .counter = kBreakdownCounter,
        .arp = ArpStyle::kEighths, .arpVolume = 16, .gain = 0.6, .padHigh = true},
-      // 7 Second build, turning to B minor: the roll again, a longer sweep.
+      // 7 Second build, turning to B minor: the roll again.
       {.chords = "G A Em F#", .drums = {kRollQuarters, kRollEighths, kRollSixteenths, kRollSixteenths},
        .hats = {kEighths, kEighths, kNoHats, kNoHats}, .cymbal = {},
        .bass = {kEighthNotes, kEighthNotes, kEighthNotes, kEighthNotesStop}, .leadInstrument = kLead,
        .melody = kTurnToB, .counter = kTurnToBCounter, .arp = ArpStyle::kSixteenths, .arpVolume = 18,
        .leadGain = 0.65, .bassGain = 0.7, .drumCrescendo = true, .riserBars = 2},
       // 8 Last chorus, a tone up in B minor: a harmony under the hook, claps,
-      // everything at full strength.
+      // everything at full strength, the lead still on top.
       {.chords = "Am F C G Am F Dm E", .drums = {kDriveClap, kDriveClap, kDriveClap, kFill},
        .hats = {kSixteenthHats}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
-       .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kHarmony, .arpVolume = 34,
+       .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kHarmony, .arpVolume = 24,
        .transpose = 2, .gain = 1.25, .leadGain = 0.95, .padHigh = true},
       // 9 Outro: the lead's last flight in B minor, then back through G, Em
-      // and F to the E that leads into the verse.
+      // and F to the E and a sweep that lead into the verse as loud as it.
       {.chords = "G A Bm Bm G Em F E", .drums = {kDrive, kDrive, kGroove, kGroove, kGroove, kGroove, kVerseBeat, kFill},
        .hats = {kEighths}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kOctaves}, .leadInstrument = kLead,
        .melody = kOutro, .counter = kOutroCounter, .arp = ArpStyle::kEighths, .arpVolume = 18, .riserBars = 1},
