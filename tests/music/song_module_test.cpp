@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kRowsPerBar = 16;
+constexpr int kLeadChannel = 4;
+constexpr int kChoruses[] = {3, 5, 8};
 
 xm::Module Song() { return xm::Read(SongModule, SongModuleSize); }
 
@@ -168,8 +170,18 @@ TEST(SongModule, HatsHaveAChannelOfTheirOwnAndCymbalsRingOut) {
     ASSERT_EQ(instrument.samples.size(), 1u) << oneShot;
     EXPECT_EQ(instrument.samples[0].loopType, 0) << oneShot;
   }
+  // The crash lasts a second and a half and still rings at its end: its
+  // last half second within 20 dB of its first.
   const xm::Sample& crash = song.instruments[song.InstrumentNamed("crash") - 1].samples[0];
-  EXPECT_GE(crash.data.size() / crash.C4Rate(), 0.5);
+  EXPECT_GE(crash.data.size() / crash.C4Rate(), 1.5);
+  auto rmsDb = [&](double from, double to) {
+    const auto begin = static_cast<std::size_t>(from * crash.C4Rate());
+    const auto end = std::min(crash.data.size(), static_cast<std::size_t>(to * crash.C4Rate()));
+    double sum = 0;
+    for (std::size_t i = begin; i < end; ++i) sum += static_cast<double>(crash.data[i]) * crash.data[i];
+    return 10 * std::log10(sum / static_cast<double>(std::max<std::size_t>(end - begin, 1)) + 1e-20);
+  };
+  EXPECT_GE(rmsDb(1.0, 1.5) - rmsDb(0.0, 0.5), -20.0);
 }
 
 // The lead glides into notes (3xx) and sings held ones with vibrato (4xy).
@@ -218,6 +230,87 @@ TEST(SongModule, TheMelodicVoicesNeverRubASecondApart) {
     }
   }
   EXPECT_TRUE(rubs.empty()) << rubs.size() << " rows, the first " << (rubs.empty() ? "" : rubs.front());
+}
+
+// The rows of a bar on which notes start (key offs are no notes).
+std::set<int> Onsets(const xm::Pattern& pattern, int channel, int bar) {
+  std::set<int> rows;
+  for (int row = 0; row < kRowsPerBar; ++row) {
+    const int note = pattern.At(bar * kRowsPerBar + row, channel).note;
+    if (note >= 1 && note <= 96) rows.insert(row);
+  }
+  return rows;
+}
+
+// The hook opens with a rhythm of its own, 2+3+3+2+2+2 sixteenths after a
+// two-row rest. It is the choruses' lead that plays it, and no other bar
+// of the song on any channel.
+TEST(SongModule, TheHooksRhythmIsHeardOnlyInTheChoruses) {
+  const xm::Module song = Song();
+  const std::set<int> hook = {2, 4, 7, 10, 12, 14};
+  for (std::size_t order = 0; order < song.orders.size(); ++order) {
+    const xm::Pattern& pattern = song.patterns[song.orders[order]];
+    const bool chorus = std::ranges::find(kChoruses, static_cast<int>(order)) != std::end(kChoruses);
+    if (chorus) {
+      EXPECT_EQ(Onsets(pattern, kLeadChannel, 0), hook) << "order " << order;
+      continue;
+    }
+    for (int channel = 0; channel < song.channels; ++channel)
+      for (int bar = 0; bar < pattern.rows / kRowsPerBar; ++bar)
+        EXPECT_NE(Onsets(pattern, channel, bar), hook) << "order " << order << ", channel " << channel << ", bar " << bar;
+  }
+}
+
+// In every chorus the lead carries each four-bar phrase of the hook to its
+// end, resting no longer than a beat at a time, and holds the phrase's
+// highest note for half a bar or more.
+TEST(SongModule, TheLeadCarriesEachHookPhraseToAHeldHighNote) {
+  const xm::Module song = Song();
+  constexpr int kPhraseRows = 4 * kRowsPerBar;
+  for (int order : kChoruses) {
+    const xm::Pattern& pattern = song.patterns[song.orders[order]];
+    for (int phrase = 0; phrase < pattern.rows / kPhraseRows; ++phrase) {
+      int sounding = 0, rest = 0, longestRest = 0, highest = 0, held = 0, longestHeld = 0;
+      for (int row = phrase * kPhraseRows; row < (phrase + 1) * kPhraseRows; ++row) {
+        const int note = pattern.At(row, kLeadChannel).note;
+        if (note == 97) sounding = 0;
+        else if (note != 0) sounding = note;
+        rest = sounding ? 0 : rest + 1;
+        longestRest = std::max(longestRest, rest);
+        if (sounding > highest) highest = sounding, longestHeld = 0;
+        held = sounding == highest ? (note != 0 ? 1 : held + 1) : 0;
+        if (sounding == highest) longestHeld = std::max(longestHeld, held);
+      }
+      EXPECT_LE(longestRest, 4) << "order " << order << ", phrase " << phrase;
+      EXPECT_GE(longestHeld, 8) << "order " << order << ", phrase " << phrase << ", note " << highest;
+    }
+  }
+}
+
+// A held lead note keeps changing colour: through the sample, cycle by
+// cycle, its partials from the third up move against its fundamental by
+// 6 dB or more.
+TEST(SongModule, TheLeadsHarmonicsMoveOverAHeldNote) {
+  const xm::Module song = Song();
+  const xm::Sample& lead = song.instruments[song.InstrumentNamed("lead") - 1].samples.at(0);
+  // Tuned so that C-4 sounds at 261.63 Hz: that many samples a cycle.
+  const auto period = static_cast<std::size_t>(std::lround(lead.C4Rate() / 261.6255653));
+  ASSERT_GE(period, 8u);
+  double lowest = 1e9, highest = -1e9;
+  for (std::size_t start = 0; start + period <= lead.data.size(); start += period) {
+    double fundamental = 0, upper = 0;
+    for (std::size_t k = 1; k < period / 2; ++k) {
+      std::complex<double> sum = 0;
+      for (std::size_t i = 0; i < period; ++i)
+        sum += static_cast<double>(lead.data[start + i]) *
+               std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(k * i % period) / static_cast<double>(period));
+      (k == 1 ? fundamental : upper) += k == 2 ? 0 : std::norm(sum);
+    }
+    const double db = 10 * std::log10(upper / fundamental);
+    lowest = std::min(lowest, db);
+    highest = std::max(highest, db);
+  }
+  EXPECT_GE(highest - lowest, 6.0);
 }
 
 }  // namespace

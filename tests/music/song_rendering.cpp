@@ -5,11 +5,60 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <stdexcept>
 
 #include "assets.h"
 
 namespace song {
+
+namespace {
+
+// One biquad section, a1 and a2 with the sign of y[n] = b.x - a.y.
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double Next(double x) {
+    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// The K-weighting of loudness meters, its two stages made for our rate
+// from their analogue corner, gain and Q: a +4 dB shelf above about
+// 1.7 kHz (the head) and a high-pass at 38 Hz.
+Biquad Shelf() {
+  const double k = std::tan(std::numbers::pi * 1681.974450955533 / kRate);
+  const double q = 0.7071752369554196;
+  const double vh = std::pow(10.0, 3.999843853973347 / 20);
+  const double vb = std::pow(vh, 0.4996667741545416);
+  const double a0 = 1 + k / q + k * k;
+  return {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+          2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+}
+
+Biquad HighPass() {
+  const double k = std::tan(std::numbers::pi * 38.13547087602444 / kRate);
+  const double q = 0.5003270373238773;
+  const double a0 = 1 + k / q + k * k;
+  return {1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+}
+
+std::vector<float> KWeighted(const std::vector<std::int16_t>& stereo) {
+  std::vector<float> weighted(stereo.size());
+  for (std::size_t channel = 0; channel < 2; ++channel) {
+    Biquad shelf = Shelf(), highPass = HighPass();
+    for (std::size_t i = channel; i < stereo.size(); i += 2)
+      weighted[i] = static_cast<float>(highPass.Next(shelf.Next(stereo[i] / 32768.0)));
+  }
+  return weighted;
+}
+
+}  // namespace
 
 double Rendering::RmsDb(std::size_t begin, std::size_t end) const {
   double sum = 0;
@@ -21,6 +70,12 @@ double Rendering::PeakDb(std::size_t begin, std::size_t end) const {
   int peak = 0;
   for (std::size_t i = 2 * begin; i < 2 * end; ++i) peak = std::max(peak, std::abs(static_cast<int>(stereo[i])));
   return 20 * std::log10(peak / 32768.0 + 1e-20);
+}
+
+double Rendering::Lufs(std::size_t begin, std::size_t end) const {
+  double sum = 0;
+  for (std::size_t i = 2 * begin; i < 2 * end; ++i) sum += static_cast<double>(weighted[i]) * weighted[i];
+  return -0.691 + 10 * std::log10(sum / static_cast<double>(end - begin) + 1e-20);
 }
 
 std::size_t Rendering::OrderBegin(int order, int loop) const {
@@ -56,11 +111,12 @@ Rendering RenderWithLibxmp(const std::set<int>& heard) {
     const auto* samples = static_cast<const std::int16_t*>(info.buffer);
     const std::size_t begin = rendering.Frames();
     rendering.stereo.insert(rendering.stereo.end(), samples, samples + info.buffer_size / 2);
-    rendering.ticks.push_back({info.pos, info.row, loop, begin, rendering.Frames()});
+    rendering.ticks.push_back({info.pos, info.row, info.frame, loop, begin, rendering.Frames()});
   }
   xmp_end_player(context);
   xmp_release_module(context);
   xmp_free_context(context);
+  rendering.weighted = KWeighted(rendering.stereo);
   return rendering;
 }
 

@@ -1,12 +1,22 @@
 // What the embedded song sounds like as libxmp renders it: its length, its
-// headroom, its dynamics, its balance and its stereo field, each measured
-// on the rendering, mixed or with only some channels heard.
+// headroom, its dynamics and arrivals, its balance, its stereo field and
+// its vibrato, each measured on the rendering, mixed or with only some
+// channels heard. Loudness is K-weighted, as a listener's meter weighs it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets.h"
 
 #include "song_rendering.h"
+#include "xm_file.h"
 
 namespace {
 
@@ -14,6 +24,12 @@ using song::Rendering;
 using song::RenderWithLibxmp;
 
 constexpr double kSilenceDb = -50;
+constexpr std::size_t kHalfSecond = song::kRate / 2;
+constexpr std::size_t kBeatFrames = 4 * 6 * song::kRate / 50;  // four rows of six 20 ms ticks
+constexpr double kTickSeconds = 0.02;
+constexpr int kVerse = 1;
+constexpr int kChoruses[] = {3, 5, 8};
+constexpr int kBreakdown = 6;
 
 double Seconds(std::size_t frames) { return static_cast<double>(frames) / song::kRate; }
 
@@ -79,22 +95,41 @@ TEST(SongSound, TheBuildsClimb) {
   }
 }
 
-// In the choruses, the drums and the lead are within 3 dB of each other
-// while the lead sounds.
-TEST(SongSound, DrumsSitWithinThreeDecibelsOfTheLead) {
-  const Rendering drums = RenderWithLibxmp({song::kDrums});
+// Over the ticks of an order where the lead and `other` both sound, how
+// much louder `other` is than the lead, in LU; nothing when they never
+// sound together.
+std::optional<double> AgainstTheLead(const Rendering& lead, const Rendering& other, int order) {
+  double leadSum = 0, otherSum = 0;
+  for (const song::Tick& tick : lead.ticks) {
+    if (tick.order != order || tick.loop != 0 || lead.RmsDb(tick.begin, tick.end) < kSilenceDb ||
+        other.RmsDb(tick.begin, tick.end) < kSilenceDb)
+      continue;
+    leadSum += std::pow(10, lead.Lufs(tick.begin, tick.end) / 10);
+    otherSum += std::pow(10, other.Lufs(tick.begin, tick.end) / 10);
+  }
+  if (leadSum == 0) return std::nullopt;
+  return 10 * std::log10(otherSum / leadSum);
+}
+
+// The lead is on top: at least 2 LU over the bass wherever both sound,
+// and the drums within 3 LU of it, order by order.
+TEST(SongSound, TheLeadSitsOverTheBassWithTheDrumsNearIt) {
+  struct Case {
+    int channel;
+    double lowest, highest;  // LU against the lead
+  };
   const Rendering lead = RenderWithLibxmp({song::kLead});
-  constexpr int kChoruses[] = {3, 5, 8};
-  for (int chorus : kChoruses) {
-    double drumSum = 0, leadSum = 0;
-    for (const song::Tick& tick : lead.ticks) {
-      if (tick.order != chorus || tick.loop != 0 || lead.RmsDb(tick.begin, tick.end) < kSilenceDb) continue;
-      const double frames = static_cast<double>(tick.end - tick.begin);
-      leadSum += std::pow(10, lead.RmsDb(tick.begin, tick.end) / 10) * frames;
-      drumSum += std::pow(10, drums.RmsDb(tick.begin, tick.end) / 10) * frames;
+  for (const Case& c : {Case{song::kBass, -100, -2}, Case{song::kDrums, -3, 3}}) {
+    const Rendering other = RenderWithLibxmp({c.channel});
+    int orders = 0;
+    for (int order = 0; order < 10; ++order) {
+      const std::optional<double> difference = AgainstTheLead(lead, other, order);
+      if (!difference) continue;
+      ++orders;
+      EXPECT_GE(*difference, c.lowest) << "channel " << c.channel << ", order " << order;
+      EXPECT_LE(*difference, c.highest) << "channel " << c.channel << ", order " << order;
     }
-    ASSERT_GT(leadSum, 0) << "no lead in order " << chorus;
-    EXPECT_NEAR(10 * std::log10(drumSum / leadSum), 0.0, 3.0) << "order " << chorus;
+    EXPECT_GE(orders, 8) << "channel " << c.channel;
   }
 }
 
@@ -110,14 +145,137 @@ TEST(SongSound, LeftAndRightDifferEnoughToSoundWide) {
   EXPECT_LT(lr / std::sqrt(ll * rr), 0.9);
 }
 
-// The half second before the restart and the half second after it are as
-// loud as each other: the end leads into the verse, with no drop or jump.
+// The half second before the restart and the half second after it are
+// within 1 LU of each other: the end leads into the verse, with no drop or
+// jump.
 TEST(SongSound, TheLoopJoinsWithoutASeam) {
   const Rendering song = RenderWithLibxmp();
   const std::size_t seam = song.OrderBegin(1, 1);
-  const std::size_t half = song::kRate / 2;
-  EXPECT_NEAR(song.RmsDb(seam - half, seam), song.RmsDb(seam, seam + half), 3.0);
-  EXPECT_GT(song.RmsDb(seam, seam + half), -30.0);
+  EXPECT_NEAR(song.Lufs(seam - kHalfSecond, seam), song.Lufs(seam, seam + kHalfSecond), 1.0);
+  EXPECT_GT(song.RmsDb(seam, seam + kHalfSecond), -30.0);
+}
+
+// Into each chorus and into the verse the music arrives: the half second
+// after the change is at least 2 LU louder than the half second before.
+TEST(SongSound, EachArrivalLifts) {
+  const Rendering song = RenderWithLibxmp();
+  for (int order : {kVerse, kChoruses[0], kChoruses[1], kChoruses[2]}) {
+    const std::size_t change = song.OrderBegin(order);
+    EXPECT_GE(song.Lufs(change, change + kHalfSecond) - song.Lufs(change - kHalfSecond, change), 2.0)
+        << "into order " << order;
+  }
+}
+
+// Every crash is heard on its beat: no more than 6 LU under the rest of
+// the mix over that beat.
+TEST(SongSound, EachCrashStandsOutOnItsBeat) {
+  const xm::Module module = xm::Read(SongModule, SongModuleSize);
+  const Rendering crash = RenderWithLibxmp({song::kCymbal});
+  const Rendering rest = RenderWithLibxmp(
+      {song::kDrums, song::kHats, song::kBass, song::kLead, song::kCounter, song::kPad, song::kArpeggio});
+  const int crashNumber = module.InstrumentNamed("crash");
+  int hits = 0;
+  for (const song::Tick& tick : crash.ticks) {
+    if (tick.tickOfRow != 0 ||
+        module.patterns[module.orders[tick.order]].At(tick.row, song::kCymbal).instrument != crashNumber)
+      continue;
+    ++hits;
+    const std::size_t end = tick.begin + kBeatFrames;
+    EXPECT_GE(crash.Lufs(tick.begin, end) - rest.Lufs(tick.begin, end), -6.0)
+        << "order " << tick.order << ", row " << tick.row << ", pass " << tick.loop;
+  }
+  EXPECT_GE(hits, 4);
+}
+
+// The breakdown breaks down: at least 3 LU under every chorus.
+TEST(SongSound, TheBreakdownIsAtLeastThreeLuUnderTheChoruses) {
+  const Rendering song = RenderWithLibxmp();
+  auto lufs = [&](int order) { return song.Lufs(song.OrderBegin(order), song.OrderEnd(order)); };
+  for (int chorus : kChoruses) EXPECT_LE(lufs(kBreakdown) - lufs(chorus), -3.0) << "chorus in order " << chorus;
+}
+
+// Where a frequency near `hertz` peaks in frames [begin, end) of the
+// rendering's left plus right, in cents from `hertz`: the maximum of the
+// Hann-windowed spectrum, searched within 80 cents each way.
+double CentsOff(const Rendering& rendering, std::size_t begin, std::size_t end, double hertz) {
+  const std::size_t n = end - begin;
+  std::vector<double> windowed(n);
+  for (std::size_t i = 0; i < n; ++i)
+    windowed[i] = (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1))) *
+                  (rendering.stereo[2 * (begin + i)] + rendering.stereo[2 * (begin + i) + 1]);
+  auto magnitude = [&](double cents) {
+    const double step = 2 * std::numbers::pi * hertz * std::pow(2.0, cents / 1200) / song::kRate;
+    std::complex<double> sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += windowed[i] * std::polar(1.0, -step * static_cast<double>(i));
+    return std::abs(sum);
+  };
+  double best = 0, bestMagnitude = 0;
+  auto consider = [&](double cents) {
+    const double m = magnitude(cents);
+    if (m > bestMagnitude) best = cents, bestMagnitude = m;
+  };
+  for (double cents = -80; cents <= 80; cents += 2) consider(cents);
+  for (double step : {0.5, 0.1}) {
+    const double around = best;
+    for (int k = -4; k <= 4; ++k) consider(around + k * step);
+  }
+  return best;
+}
+
+// The lead's vibrato, measured tick by tick (libxmp moves the pitch once
+// a tick) on every held note that has it for half a second or more: 5 to
+// 6 swings a second, 10 to 25 cents either way.
+TEST(SongSound, TheLeadsVibratoIsFiveToSixHertzTenToTwentyFiveCentsWide) {
+  const xm::Module module = xm::Read(SongModule, SongModuleSize);
+  const Rendering lead = RenderWithLibxmp({song::kLead});
+  struct Held {
+    int note = 0;
+    std::vector<const song::Tick*> ticks;
+  };
+  std::vector<Held> notes;
+  int note = 0;
+  bool glided = false;
+  for (const song::Tick& tick : lead.ticks) {
+    if (tick.loop != 0) break;
+    const xm::Cell& cell = module.patterns[module.orders[tick.order]].At(tick.row, song::kLead);
+    if (tick.tickOfRow == 0 && cell.note != 0) {
+      note = cell.note == 97 ? 0 : cell.note;
+      glided = cell.effect == 0x3;
+      notes.push_back({});
+    }
+    if (note != 0 && !glided && cell.effect == 0x4) {
+      notes.back().note = note;
+      notes.back().ticks.push_back(&tick);
+    }
+  }
+  int measured = 0;
+  for (const Held& held : notes) {
+    if (held.ticks.size() < 25) continue;
+    ++measured;
+    const double hertz = 440 * std::pow(2.0, (held.note - 58) / 12.0);
+    std::vector<double> cents;
+    for (const song::Tick* tick : held.ticks) cents.push_back(CentsOff(lead, tick->begin, tick->end, hertz));
+    const auto [low, high] = std::minmax_element(cents.begin(), cents.end());
+    const double mean = std::accumulate(cents.begin(), cents.end(), 0.0) / static_cast<double>(cents.size());
+    // The swing's rate: where the spectrum of the pitch curve peaks, 2 to
+    // 10 Hz (counting crossings of the middle miscounts on the few cents of
+    // measuring noise).
+    double hertzOfSwing = 0, strongest = 0;
+    for (double rate = 2; rate <= 10; rate += 0.01) {
+      std::complex<double> sum = 0;
+      for (std::size_t i = 0; i < cents.size(); ++i)
+        sum += (cents[i] - mean) * std::polar(1.0, -2 * std::numbers::pi * rate * kTickSeconds * static_cast<double>(i));
+      if (std::abs(sum) > strongest) hertzOfSwing = rate, strongest = std::abs(sum);
+    }
+    const std::string where = "note " + std::to_string(held.note) + " in order " +
+                              std::to_string(held.ticks.front()->order) + " row " +
+                              std::to_string(held.ticks.front()->row);
+    EXPECT_GE(hertzOfSwing, 5.0) << where;
+    EXPECT_LE(hertzOfSwing, 6.0) << where;
+    EXPECT_GE((*high - *low) / 2, 10.0) << where;
+    EXPECT_LE((*high - *low) / 2, 25.0) << where;
+  }
+  EXPECT_GE(measured, 6);
 }
 
 }  // namespace

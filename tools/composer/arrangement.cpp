@@ -1,7 +1,10 @@
 // The soundtrack: A minor at 125 BPM, its last chorus a tone higher in
-// B minor. The hook leaps and lands off the beat (2+3+3+2+2+2 sixteenths)
-// and the counter melody answers it in the bars the lead leaves open. The
-// song grows from a pad and a bell-like hint of the hook through a verse
+// B minor. The hook leaps and lands off the beat (2+3+3+2+2+2 sixteenths,
+// a rhythm no other bar of the song plays), climbs to a long high note in
+// its third bar, and the counter melody answers under it, softer. Every
+// change into a chorus or into the verse arrives: the beat before it thins
+// out and a long crash opens it. The song grows from a pad and a bell-like
+// hint of the hook through a verse
 // and a build into the chorus, a second verse with new chords, a second
 // chorus, a breakdown, a build that turns to B minor, the last chorus with
 // a harmony under the hook, and an outro that finds its way back to A minor
@@ -17,6 +20,7 @@ constexpr std::string_view kNoDrums = "................";
 constexpr std::string_view kPulse = "K.......K.......";
 constexpr std::string_view kVerseBeat = "K.....K.S.......";
 constexpr std::string_view kVerseTurn = "K.....K.S.....s.";
+constexpr std::string_view kVerseStop = "K.....K.S.......";
 constexpr std::string_view kGroove = "K...S...K.K.S...";
 constexpr std::string_view kGrooveGhost = "K...S..sK.K.S.s.";
 constexpr std::string_view kDrive = "K...S..KK.K.S...";
@@ -31,12 +35,14 @@ constexpr std::string_view kRollSixteenths = "KSSSSSSSKSSSSSSS";
 constexpr std::string_view kNoHats = "................";
 constexpr std::string_view kEighths = "h.h.h.h.h.h.h.h.";
 constexpr std::string_view kEighthsOpenEnd = "h.h.h.h.h.h.o.h.";
+constexpr std::string_view kEighthsStop = "h.h.h.h.h.h.....";
 constexpr std::string_view kSixteenthHats = "H.hhH.hhH.hhH.ho";
 constexpr std::string_view kOffbeatOpen = "h.o.h.o.h.o.h.o.";
 constexpr std::string_view kQuarters = "h...h...h...h...";
 
 // Cymbal bars.
 constexpr std::string_view kCrashFirst = "X...............";
+constexpr std::string_view kSoftCrashFirst = "x...............";
 constexpr std::string_view kNone = "................";
 
 // Bass bars.
@@ -44,31 +50,34 @@ constexpr std::string_view kNoBass = "................";
 constexpr std::string_view kWhole = "R...............";
 constexpr std::string_view kVerseBass = "R.....R.R...O...";
 constexpr std::string_view kEighthNotes = "R.R.R.R.R.R.R.R.";
+constexpr std::string_view kEighthNotesStop = "R.R.R.R.R.R.r...";
 constexpr std::string_view kSyncopated = "R..R..R.O..R..F.";
 constexpr std::string_view kOctaves = "R.O.R.O.R.O.R.O.";
+constexpr std::string_view kOctavesStop = "R.O.R.O.R.O.r...";
 
-// Melodies. The hook's call is two bars of the lead; the counter answers
-// in the next two.
+// Melodies. The hook is four bars of the lead: the call, its echo, the
+// climb to a held high note, the fall; the counter answers under the
+// last two.
 constexpr std::string_view kIntroHint =
-    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 F5:6 r:2 | E5:6 G5:6 E5:4 | G#4:6 B4:6 E5:4";
+    "r:4 E5:4 A5:4 G5:4 | C5:3 A4:3 C5:2 F5:6 r:2 | E5:6 G5:6 E5:4 | G#4:6 B4:6 E5:4";
 constexpr std::string_view kVerse =
-    "r:2 A4:2 C5:3 E5:3 D5:2 C5:2 A4:2 | E5:6 ~G5:4 E5:2 r:4 | r:2 F5:2 E5:3 C5:3 A4:6 | B4:3 D5:3 G5:2 ~F5:6 r:2 | "
-    "r:2 A4:2 C5:3 E5:3 A5:4 G5:2 | E5:8 r:2 C5:2 D5:2 E5:2 | F5:3 E5:3 D5:2 A5:6 r:2 | G#5:6 ~B5:4 E5:2 r:4";
+    "A4:4 C5:2 E5:6 D5:2 C5:2 | E5:6 ~G5:4 E5:2 r:4 | r:2 F5:2 E5:3 C5:3 A4:6 | B4:3 D5:3 G5:2 ~F5:6 r:2 | "
+    "A4:4 C5:2 E5:6 A5:2 G5:2 | E5:8 r:2 C5:2 D5:2 E5:2 | F5:3 E5:3 D5:2 A5:6 r:2 | G#5:6 ~B5:4 E5:2 r:4";
 constexpr std::string_view kVerseCounter =
     "r:16 | r:12 A4:2 C5:2 | r:16 | r:16 | r:16 | r:16 | r:16 | r:12 B4:2 D5:2";
 constexpr std::string_view kBuildUp = "D5:4 F5:4 A5:8 | E5:4 G5:4 B5:8 | F5:4 A5:4 C6:8 | G#5:6 ~B5:6 r:4";
-constexpr std::string_view kBuildUpCounter = "F4:16 | G4:16 | A4:16 | G#4:16";
+constexpr std::string_view kBuildUpCounter = "F4:16 | G4:16 | A4:16 | G#4:12 r:4";
 constexpr std::string_view kHook =
-    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~F5:6 r:2 | E5:4 r:12 | r:16 | "
-    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~A5:6 r:2 | F5:4 r:12 | r:16";
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~F5:6 r:2 | E5:2 G5:2 C6:12 | B5:4 A5:2 G5:8 r:2 | "
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~A5:6 r:2 | F5:2 A5:2 D6:12 | B5:4 G#5:4 B5:6 r:2";
 constexpr std::string_view kHookAnswer =
     "r:16 | r:16 | r:2 G5:2 E5:3 C5:3 G4:2 C5:2 E5:2 | D5:3 B4:3 G4:2 D5:6 r:2 | "
-    "r:16 | r:16 | r:2 A5:2 F5:3 D5:3 A4:2 D5:2 F5:2 | E5:3 B4:3 G#4:2 E5:6 r:2";
+    "r:16 | r:16 | r:4 F5:3 D5:3 A4:2 D5:2 F5:2 | E5:3 B4:3 G#4:2 E5:6 r:2";
 constexpr std::string_view kHookLate =
-    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~F5:6 r:2 | E5:4 r:12 | r:16 | "
-    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~A5:6 r:2 | F5:4 r:12 | r:10 E5:2 ~G#5:4";
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~F5:6 r:2 | E5:2 G5:2 C6:12 | B5:4 A5:2 G5:8 r:2 | "
+    "r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | C5:3 A4:3 C5:2 ~A5:6 r:2 | F5:2 A5:2 D6:12 | B5:4 G#5:4 E5:4 ~G#5:4";
 constexpr std::string_view kVerseTwo =
-    "r:2 D5:2 F5:3 A5:3 G5:2 F5:2 E5:2 | E5:6 ~C5:4 A4:2 r:4 | r:2 C5:2 F5:3 A5:3 G5:2 F5:2 C5:2 | G5:8 ~E5:4 r:4 | "
+    "D5:4 F5:2 A5:6 G5:2 F5:2 | E5:6 ~C5:4 A4:2 r:4 | C5:4 F5:2 A5:6 G5:2 F5:2 | G5:8 ~E5:4 r:4 | "
     "r:2 D5:2 F5:3 A5:3 C6:4 A5:2 | E5:8 r:2 A4:2 C5:2 E5:2 | G#5:3 E5:3 B4:2 ~E5:6 r:2 | B4:12 r:4";
 constexpr std::string_view kVerseTwoCounter =
     "r:16 | r:12 E5:2 G5:2 | r:16 | r:12 D5:2 E5:2 | r:16 | r:16 | r:16 | r:12 E5:2 D5:2";
@@ -77,39 +86,46 @@ constexpr std::string_view kBreakdownBells =
     "C6:6 A5:6 F5:4 | D6:6 B5:6 G5:4 | G#5:6 B5:6 E6:4 | B5:12 r:4";
 constexpr std::string_view kBreakdownCounter = "C5:16 | D5:16 | B4:16 | C5:16 | A4:16 | B4:16 | B4:16 | G#4:16";
 constexpr std::string_view kTurnToB = "D5:4 G5:4 B5:8 | E5:4 A5:4 C#6:8 | G5:4 B5:4 E6:8 | C#6:6 ~A#5:6 r:4";
-constexpr std::string_view kTurnToBCounter = "B4:16 | C#5:16 | B4:16 | A#4:16";
+constexpr std::string_view kTurnToBCounter = "B4:16 | C#5:16 | B4:16 | A#4:12 r:4";
 constexpr std::string_view kOutro =
     "D6:6 B5:6 G5:4 | C#6:6 A5:6 E5:4 | F#5:3 D5:3 B4:2 ~F#5:6 r:2 | B5:12 r:4 | "
-    "r:2 B4:2 D5:3 G5:3 F5:2 D5:2 B4:2 | E5:6 ~G5:4 E5:2 r:4 | r:2 E5:2 A5:3 G5:3 E5:2 C5:2 D5:2 | B4:8 G#4:4 r:4";
+    "B4:4 D5:2 G5:6 F5:2 D5:2 | E5:6 ~G5:4 E5:2 r:4 | F5:4 A5:2 G5:6 E5:2 C5:2 | B4:8 G#4:8";
 constexpr std::string_view kOutroCounter = "B4:16 | C#5:16 | r:16 | F#4:16 | G4:16 | B4:16 | A4:16 | G#4:16";
 
 }  // namespace
 
 const std::vector<Section>& Arrangement() {
   static const std::vector<Section> sections = {
-      // 0 Intro: the pad swells in, bells hint at the hook, a sweep leads on.
+      // 0 Intro: the pad swells in, bells hint at the hook, softly, so that
+      // the verse arrives.
       {.chords = "Am F C E", .drums = {kNoDrums}, .hats = {kNoHats}, .cymbal = {}, .bass = {kNoBass},
        .leadInstrument = kBell, .melody = kIntroHint, .counter = {}, .arp = ArpStyle::kNone, .arpVolume = 0,
-       .padSwell = true, .riserBars = 1},
+       .gain = 0.6, .padSwell = true},
       // 1 Verse, where the song restarts: a light beat, the verse tune.
       {.chords = "Am Am F G Am Am Dm E", .drums = {kVerseBeat, kVerseBeat, kVerseBeat, kVerseTurn},
-       .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd}, .cymbal = {kCrashFirst, kNone, kNone, kNone, kNone,
+       .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd}, .cymbal = {kSoftCrashFirst, kNone, kNone, kNone, kNone,
        kNone, kNone, kNone}, .bass = {kVerseBass}, .leadInstrument = kLead, .melody = kVerse,
        .counter = kVerseCounter, .arp = ArpStyle::kNone, .arpVolume = 0, .gain = 0.85},
-      // 2 Build: kick and snare double up bar by bar under a rising sweep.
+      // 2 Build: kick and snare double up bar by bar under a rising sweep;
+      // the lead and bass step back for the drums, and stop for the last beat.
       {.chords = "Dm Em F E", .drums = {kRollQuarters, kRollEighths, kRollSixteenths, kRollSixteenths},
-       .hats = {kQuarters, kEighths, kNoHats, kNoHats}, .cymbal = {}, .bass = {kEighthNotes}, .leadInstrument = kLead,
+       .hats = {kQuarters, kEighths, kNoHats, kNoHats}, .cymbal = {},
+       .bass = {kEighthNotes, kEighthNotes, kEighthNotes, kEighthNotesStop}, .leadInstrument = kLead,
        .melody = kBuildUp, .counter = kBuildUpCounter, .arp = ArpStyle::kEighths, .arpVolume = 20,
-       .drumCrescendo = true, .riserBars = 2},
+       .leadGain = 0.65, .bassGain = 0.7, .drumCrescendo = true, .riserBars = 2},
       // 3 Chorus: the hook and its answer, full beat, arpeggio in 8ths.
       {.chords = "Am F C G Am F Dm E", .drums = {kGroove, kGroove, kGroove, kFill},
        .hats = {kOffbeatOpen}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
        .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kEighths,
        .arpVolume = 22},
-      // 4 Second verse: new chords, ghost notes, the bass in octaves.
-      {.chords = "Dm Am F C Dm Am E E", .drums = {kGrooveGhost, kGrooveGhost, kGrooveGhost, kVerseTurn},
-       .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd}, .cymbal = {kCrashFirst, kNone, kNone, kNone, kNone,
-       kNone, kNone, kNone}, .bass = {kOctaves}, .leadInstrument = kLead, .melody = kVerseTwo,
+      // 4 Second verse: new chords, ghost notes, the bass in octaves; the band
+      // stops on the last beat before the chorus.
+      {.chords = "Dm Am F C Dm Am E E",
+       .drums = {kGrooveGhost, kGrooveGhost, kGrooveGhost, kVerseTurn, kGrooveGhost, kGrooveGhost, kGrooveGhost,
+       kVerseStop}, .hats = {kEighths, kEighths, kEighths, kEighthsOpenEnd, kEighths, kEighths, kEighths, kEighthsStop},
+       .cymbal = {kCrashFirst, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+       .bass = {kOctaves, kOctaves, kOctaves, kOctaves, kOctaves, kOctaves, kOctaves, kOctavesStop},
+       .leadInstrument = kLead, .melody = kVerseTwo,
        .counter = kVerseTwoCounter, .arp = ArpStyle::kNone, .arpVolume = 0, .gain = 0.85},
       // 5 Second chorus: driving beat, 16th hats and arpeggio, a pickup
       // into the breakdown.
@@ -117,28 +133,29 @@ const std::vector<Section>& Arrangement() {
        .hats = {kSixteenthHats}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
        .leadInstrument = kLead, .melody = kHookLate, .counter = kHookAnswer, .arp = ArpStyle::kSixteenths,
        .arpVolume = 20},
-      // 6 Breakdown: drums out, bells over the pad and the counter, then
-      // the kick comes back.
+      // 6 Breakdown, well under the choruses: drums out, bells over the pad
+      // and the counter, then the kick comes back.
       {.chords = "F G Em Am F G E E", .drums = {kNoDrums, kNoDrums, kNoDrums, kNoDrums, kPulse, kPulse, kPulse, kPulse},
        .hats = {kNoHats, kNoHats, kNoHats, kNoHats, kQuarters, kQuarters, kEighths, kEighths}, .cymbal = {},
        .bass = {kWhole}, .leadInstrument = kBell, .melody = kBreakdownBells, .counter = kBreakdownCounter,
-       .arp = ArpStyle::kEighths, .arpVolume = 16, .padHigh = true},
-      // 7 Second build, turning to B minor: the roll again, a longer sweep.
+       .arp = ArpStyle::kEighths, .arpVolume = 16, .gain = 0.6, .padHigh = true},
+      // 7 Second build, turning to B minor: the roll again.
       {.chords = "G A Em F#", .drums = {kRollQuarters, kRollEighths, kRollSixteenths, kRollSixteenths},
-       .hats = {kEighths, kEighths, kNoHats, kNoHats}, .cymbal = {}, .bass = {kEighthNotes}, .leadInstrument = kLead,
+       .hats = {kEighths, kEighths, kNoHats, kNoHats}, .cymbal = {},
+       .bass = {kEighthNotes, kEighthNotes, kEighthNotes, kEighthNotesStop}, .leadInstrument = kLead,
        .melody = kTurnToB, .counter = kTurnToBCounter, .arp = ArpStyle::kSixteenths, .arpVolume = 18,
-       .drumCrescendo = true, .riserBars = 2},
+       .leadGain = 0.65, .bassGain = 0.7, .drumCrescendo = true, .riserBars = 2},
       // 8 Last chorus, a tone up in B minor: a harmony under the hook, claps,
-      // everything at full strength.
+      // everything at full strength, the lead still on top.
       {.chords = "Am F C G Am F Dm E", .drums = {kDriveClap, kDriveClap, kDriveClap, kFill},
        .hats = {kSixteenthHats}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kSyncopated},
-       .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kHarmony, .arpVolume = 34,
-       .transpose = 2, .gain = 1.25, .padHigh = true},
+       .leadInstrument = kLead, .melody = kHook, .counter = kHookAnswer, .arp = ArpStyle::kHarmony, .arpVolume = 24,
+       .transpose = 2, .gain = 1.25, .leadGain = 0.95, .padHigh = true},
       // 9 Outro: the lead's last flight in B minor, then back through G, Em
-      // and F to the E that leads into the verse.
+      // and F to the E and a sweep that lead into the verse as loud as it.
       {.chords = "G A Bm Bm G Em F E", .drums = {kDrive, kDrive, kGroove, kGroove, kGroove, kGroove, kVerseBeat, kFill},
        .hats = {kEighths}, .cymbal = {kCrashFirst, kNone, kNone, kNone}, .bass = {kOctaves}, .leadInstrument = kLead,
-       .melody = kOutro, .counter = kOutroCounter, .arp = ArpStyle::kEighths, .arpVolume = 18},
+       .melody = kOutro, .counter = kOutroCounter, .arp = ArpStyle::kEighths, .arpVolume = 18, .riserBars = 1},
   };
   return sections;
 }

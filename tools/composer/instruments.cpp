@@ -44,7 +44,7 @@ XmSample Loop(const Wave& wave, double cyclesPerSample) {
 // Kick: a sine falling from about 170 Hz to 48 Hz, softly saturated, with
 // a click of noise on top.
 XmSample Kick() {
-  constexpr double rate = 11025;
+  constexpr double rate = 8000;
   Wave wave(Samples(0.2, rate));
   Noise noise(11);
   double phase = 0;
@@ -129,18 +129,22 @@ XmSample ClosedHat() { return Hat(0.08, 5000, 41, 3.0, 0.045, 0.004); }
 
 // Open hat: the closed hat's metal, left to ring for a fifth of a second.
 // It ends by itself when no closed hat cuts it first.
-XmSample OpenHat() { return Hat(0.22, 6000, 47, 2.0, 0.09, 0.03); }
+XmSample OpenHat() { return Hat(0.18, 6000, 47, 2.0, 0.09, 0.03); }
 
-// Crash: a one-shot of darker metal noise, long enough to wash over a
-// downbeat; pitched up a little it sounds brighter and shorter.
+// Crash: a one-shot of metal noise that washes over a bar and more: driven
+// hard, so it is dense and loud for its peak, and slow to die, still
+// ringing after a second and a half. Stored at a low rate to fit the
+// module: its hiss sits between 2 and 4 kHz, and the hats carry the
+// sizzle above. (At 0.55 s and half the drive it sat 12 to 14 LU under
+// the mix on its beat, and nobody heard it.)
 XmSample Crash() {
-  constexpr double rate = 16000;
-  Wave wave = Metal(Samples(0.55, rate), rate, 2500, 53);
+  constexpr double rate = 8000;
+  Wave wave = Metal(Samples(1.7, rate), rate, 2000, 53);
   for (std::size_t i = 0; i < wave.size(); ++i) {
     const double t = i / rate;
-    wave[i] = std::tanh(1.5 * wave[i]) * (0.7 * std::exp(-t / 0.25) + 0.3 * std::exp(-t / 0.04));
+    wave[i] = std::tanh(5.0 * wave[i]) * std::min(1.0, t / 0.003) * std::exp(-t / 0.9);
   }
-  FadeTail(wave, Samples(0.1, rate));
+  FadeTail(wave, Samples(0.2, rate));
   return OneShot(wave, rate);
 }
 
@@ -148,8 +152,8 @@ XmSample Crash() {
 // slide upwards sounds like air, not a flutter. Made twice as long and the
 // first half dropped, so the filters have settled where the loop starts.
 XmSample Riser() {
-  constexpr double rate = 11025;
-  constexpr int kLoop = 6000;
+  constexpr double rate = 8000;
+  constexpr int kLoop = 4200;
   Noise noise(59);
   Wave twice(2 * kLoop);
   for (double& v : twice) v = noise.Next();
@@ -176,12 +180,12 @@ XmSample Tom() {
 }
 
 // A pitched sound whose timbre moves through its first cycles and then
-// holds: the last cycle is the loop.
-XmSample HeadThenLoop(const Wave& wave, int period) {
+// holds or keeps moving: the last `loopCycles` cycles are the loop.
+XmSample HeadThenLoop(const Wave& wave, int period, int loopCycles = 1) {
   XmSample sample;
   sample.data = ToPcm8(wave);
-  sample.loopStart = static_cast<int>(sample.data.size()) - period;
-  sample.loopLength = period;
+  sample.loopStart = static_cast<int>(sample.data.size()) - period * loopCycles;
+  sample.loopLength = period * loopCycles;
   TuneToPitch(sample, 1.0 / period);
   return sample;
 }
@@ -200,21 +204,30 @@ XmSample Bass() {
                       kPeriod);
 }
 
-// Lead: a pulse with a sawtooth under it; over the 128 cycles of the loop
-// the pulse narrows and widens again, so a held note keeps moving. 15
-// partials, so even the highest notes stay below the mix's Nyquist limit.
+// Lead: a pulse over a sawtooth. Bright at the attack, it mellows over its
+// first 64 cycles as if a filter closed (the partials from the third up
+// fall by more than 6 dB against the fundamental), then loops 64 cycles in
+// which the pulse narrows and widens again, so a held note keeps moving.
+// 15 partials, so even the highest notes stay below the mix's Nyquist
+// limit. (A pulse-width sweep alone moved the upper partials by under
+// 2 dB: a held note sounded static.)
 XmSample Lead() {
   constexpr int kPeriod = 32;
-  constexpr int kCycles = 128;
-  return Loop(CycleByCycle(kPeriod, kCycles,
-                           [](double progress) {
-                             const double sweep = kTwoPi * progress * (kCycles - 1) / kCycles;
-                             std::vector<Partial> partials;
-                             AddPulse(partials, 0.5 - 0.32 * (0.5 - 0.5 * std::cos(sweep)), 15, 0.55, 9);
-                             AddSaw(partials, 1, 15, 0.45, 0, 9);
-                             return partials;
-                           }),
-              1.0 / kPeriod);
+  constexpr int kHead = 64;
+  constexpr int kLoop = 64;
+  return HeadThenLoop(CycleByCycle(kPeriod, kHead + kLoop,
+                                   [](double progress) {
+                                     const double cycle = progress * (kHead + kLoop - 1);
+                                     const double closing = std::min(1.0, cycle / kHead);
+                                     const double breath = cycle < kHead ? 0.0 : (cycle - kHead) / kLoop;
+                                     const double width = 0.5 - 0.3 * (0.5 - 0.5 * std::cos(kTwoPi * breath));
+                                     const double brightness = 18.0 - 14.5 * std::sqrt(closing);
+                                     std::vector<Partial> partials;
+                                     AddPulse(partials, width, 15, 0.55, brightness);
+                                     AddSaw(partials, 1, 15, 0.45, 0, brightness);
+                                     return partials;
+                                   }),
+                      kPeriod, kLoop);
 }
 
 // Counter: starts as a bright square and turns into a soft triangle over
@@ -308,16 +321,16 @@ XmInstrument Blank(const std::string& name, bool withEmptySample) {
 int SampleVolume(Instrument instrument) {
   switch (instrument) {
     case kKick: return 64;
-    case kSnare: return 50;
-    case kClap: return 44;
+    case kSnare: return 58;
+    case kClap: return 54;
     case kTom: return 50;
     case kClosedHat: return 60;
     case kOpenHat: return 46;
-    case kCrash: return 40;
+    case kCrash: return 64;
     case kRiser: return 48;
-    case kBass: return 36;
-    case kLead: return 43;
-    case kCounter: return 30;
+    case kBass: return 21;
+    case kLead: return 48;
+    case kCounter: return 24;
     case kPluck: return 24;
     case kBell: return 36;
     case kPadMinor: return 22;

@@ -9,8 +9,8 @@
 // which cycle over the section.
 //   drums   K kick, S snare, s ghost snare, C clap, T/M/L toms high, mid, low
 //   hats    h closed hat, H accented, o open hat (cut by the next h or H)
-//   cymbal  X crash
-//   bass    R root, O root an octave up, F the fifth
+//   cymbal  X crash, x a softer crash
+//   bass    R root, O root an octave up, F the fifth, r stop
 //   '.' plays nothing new.
 // Melodies are tokens "E5:6" (note E5 for 6 rows), "~G5:4" (glide into G5
 // from the note before), "r:4" (rest: key off), with '|' between bars for
@@ -61,9 +61,11 @@ struct Section {
   int arpVolume;                // 0..64
   int transpose = 0;            // semitones, for every pitched part
   double gain = 1.0;            // scales every volume of the section
+  double leadGain = 1.0;        // scales the lead's volumes, before `gain`
+  double bassGain = 1.0;        // the same for the bass
   bool padHigh = false;         // the pad an octave up
   bool padSwell = false;        // the pad fades in over the first bar
-  bool drumCrescendo = false;   // drum hits grow from soft to full
+  bool drumCrescendo = false;   // drum hits grow from half to full volume
   int riserBars = 0;            // a rising noise sweep over the last bars
 };
 

@@ -22,10 +22,12 @@ struct NoteEvent {
 };
 
 // Glides take about two rows for a third; vibrato starts on a held note's
-// fourth row, about a third of a second in.
+// fourth row, about a third of a second in, and sings at about 5.4 Hz and
+// 22 cents either way (speed 8, depth 2; 5 and 3 were a slow wobble of a
+// third of a semitone).
 constexpr std::uint8_t kGlideSpeed = 0x06;
 constexpr int kGlideRows = 3;
-constexpr std::uint8_t kVibratoSpeedDepth = 0x53;
+constexpr std::uint8_t kVibratoSpeedDepth = 0x82;
 constexpr int kVibratoFromRow = 3;
 constexpr int kVibratoMinLength = 6;
 
@@ -174,8 +176,11 @@ Hit HatHit(char step, std::string_view bar) {
 }
 
 Hit CymbalHit(char step, std::string_view bar) {
-  if (step != 'X') Malformed("bad cymbal step", bar);
-  return {Note(4, 0), kCrash, -1};
+  switch (step) {
+    case 'X': return {Note(4, 0), kCrash, -1};
+    case 'x': return {Note(4, 0), kCrash, 52};
+    default: Malformed("bad cymbal step", bar);
+  }
 }
 
 void WriteSteps(XmPattern& pattern, int channel, const Bars& bars, Hit (*hit)(char, std::string_view),
@@ -198,7 +203,7 @@ void WriteSteps(XmPattern& pattern, int channel, const Bars& bars, Hit (*hit)(ch
     if (step == '.') continue;
     Hit h = hit(step, bars[(row / kRowsPerBar) % bars.size()]);
     if (crescendo && last > first) {
-      const double growth = 0.25 + 0.75 * (row - first) / (last - first);
+      const double growth = 0.5 + 0.5 * (row - first) / (last - first);
       h.volume = static_cast<int>(std::lround((h.volume >= 0 ? h.volume : SampleVolume(h.instrument)) * growth));
     }
     Put(pattern, row, channel, h.note, h.instrument, h.volume);
@@ -215,6 +220,7 @@ void WriteBass(XmPattern& pattern, const Section& section, const std::vector<Cho
       case 'R': Put(pattern, row, kBassChannel, root, kBass); break;
       case 'O': Put(pattern, row, kBassChannel, static_cast<std::uint8_t>(root + 12), kBass); break;
       case 'F': Put(pattern, row, kBassChannel, static_cast<std::uint8_t>(root + 7), kBass); break;
+      case 'r': Put(pattern, row, kBassChannel, kKeyOff, kBass); break;
       default: Malformed("bad bass step", bar);
     }
   }
@@ -287,26 +293,30 @@ void WriteHarmony(XmPattern& pattern, const Section& section, const std::vector<
 }
 
 // A rising sweep over the section's last bars: noise climbing about ten
-// semitones while it grows from a whisper to full volume.
+// semitones while it grows from a whisper to a volume that stands out of
+// the mix but leaves the next downbeat room to land louder.
 void WriteRiser(XmPattern& pattern, int bars) {
+  constexpr int kPeak = 40;
   const int rows = bars * kRowsPerBar;
   const int start = pattern.rows - rows;
   for (int row = start; row < pattern.rows; ++row) pattern.At(row, kCymbalChannel) = {};
   Put(pattern, start, kCymbalChannel, Note(3, 0), kRiser, 4);
-  const int slide = std::max(1, 32 / rows);     // 1/16 semitone a tick, five ticks a row
-  const int growth = (64 - 4 + rows - 2) / (rows - 1);  // volume per row
+  const int slide = std::max(1, 32 / rows);  // 1/16 semitone a tick, five ticks a row
+  auto volumeAt = [&](int row) { return 4 + static_cast<int>(std::lround((kPeak - 4.0) * (row - start) / (rows - 1))); };
   for (int row = start; row < pattern.rows; ++row) {
     XmCell& cell = pattern.At(row, kCymbalChannel);
     cell.effect = kPortamentoUp;
     cell.parameter = static_cast<std::uint8_t>(slide);
-    if (row > start) cell.volume = FineVolumeUpColumn(std::min(growth, 15));
+    if (row > start && volumeAt(row) > volumeAt(row - 1)) cell.volume = FineVolumeUpColumn(volumeAt(row) - volumeAt(row - 1));
   }
 }
 
-// Every note's volume times the section's gain.
-void ApplyGain(XmPattern& pattern, double gain) {
-  for (XmCell& cell : pattern.cells) {
-    if (cell.instrument == 0) continue;
+// Every note's volume on the given channels times the gain.
+void ApplyGain(XmPattern& pattern, double gain, int firstChannel = 0, int channels = kChannels) {
+  for (int i = 0; i < pattern.rows * pattern.channels; ++i) {
+    XmCell& cell = pattern.cells[static_cast<std::size_t>(i)];
+    if (cell.instrument == 0 || i % pattern.channels < firstChannel || i % pattern.channels >= firstChannel + channels)
+      continue;
     const int volume = cell.volume >= 0x10 && cell.volume <= 0x50 ? cell.volume - 0x10
                                                                     : SampleVolume(Instrument(cell.instrument));
     cell.volume = VolumeColumn(std::min(64, static_cast<int>(std::lround(volume * gain))));
@@ -346,6 +356,8 @@ XmPattern WriteSection(const Section& section) {
     case ArpStyle::kEighths: WriteArpeggio(pattern, section, chords); break;
     case ArpStyle::kHarmony: WriteHarmony(pattern, section, chords, melody); break;
   }
+  if (section.leadGain != 1.0) ApplyGain(pattern, section.leadGain, kLeadChannel, 1);
+  if (section.bassGain != 1.0) ApplyGain(pattern, section.bassGain, kBassChannel, 1);
   if (section.gain != 1.0) ApplyGain(pattern, section.gain);
   if (section.transpose != 0) Transpose(pattern, section.transpose);
   return pattern;
