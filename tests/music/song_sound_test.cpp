@@ -203,10 +203,13 @@ double CentsOff(const Rendering& rendering, std::size_t begin, std::size_t end, 
   for (std::size_t i = 0; i < n; ++i)
     windowed[i] = (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1))) *
                   (rendering.stereo[2 * (begin + i)] + rendering.stereo[2 * (begin + i) + 1]);
+  // One turn of the phasor per sample, by multiplying: a sine and cosine
+  // per sample would take minutes under an emulator.
   auto magnitude = [&](double cents) {
     const double step = 2 * std::numbers::pi * hertz * std::pow(2.0, cents / 1200) / song::kRate;
-    std::complex<double> sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += windowed[i] * std::polar(1.0, -step * static_cast<double>(i));
+    const std::complex<double> turn = std::polar(1.0, -step);
+    std::complex<double> phasor = 1, sum = 0;
+    for (std::size_t i = 0; i < n; ++i, phasor *= turn) sum += windowed[i] * phasor;
     return std::abs(sum);
   };
   double best = 0, bestMagnitude = 0;
@@ -262,9 +265,9 @@ TEST(SongSound, TheLeadsVibratoIsFiveToSixHertzTenToTwentyFiveCentsWide) {
     // measuring noise).
     double hertzOfSwing = 0, strongest = 0;
     for (double rate = 2; rate <= 10; rate += 0.01) {
-      std::complex<double> sum = 0;
-      for (std::size_t i = 0; i < cents.size(); ++i)
-        sum += (cents[i] - mean) * std::polar(1.0, -2 * std::numbers::pi * rate * kTickSeconds * static_cast<double>(i));
+      const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi * rate * kTickSeconds);
+      std::complex<double> phasor = 1, sum = 0;
+      for (std::size_t i = 0; i < cents.size(); ++i, phasor *= turn) sum += (cents[i] - mean) * phasor;
       if (std::abs(sum) > strongest) hertzOfSwing = rate, strongest = std::abs(sum);
     }
     const std::string where = "note " + std::to_string(held.note) + " in order " +

@@ -64,10 +64,10 @@ struct Device {
   }
 
   HWAVEOUT handle = nullptr;
-  HANDLE bufferDone = nullptr;
+  HANDLE bufferDone = nullptr;  // auto-reset: the device has played a buffer
+  HANDLE roundDone = nullptr;   // auto-reset: the thread has put a song down
   std::array<WAVEHDR, kBufferCount> headers = {};
   std::array<std::vector<std::int16_t>, kBufferCount> samples;
-  HANDLE roundDone = nullptr;    // auto-reset: the thread has put a song down
   CRITICAL_SECTION lock;
   PlayerSong* wanted = nullptr;  // guarded by lock: mixed from the next round on
   PlayerSong* mixing = nullptr;  // guarded by lock: the song of the round under way
