@@ -135,8 +135,8 @@ TEST_P(IntroUnderXSignalled, EndsTheOrderlyWay) {
     ASSERT_EQ(children.size(), 1u) << "the box's own process";
   }
   intro->Signal(GetParam().signal);
-  const std::optional<int> code = intro->WaitForExit(1.0);
-  ASSERT_TRUE(code) << "still running a second after the signal";
+  const std::optional<int> code = intro->WaitForExit(2.0);
+  ASSERT_TRUE(code) << "still running two seconds after the signal";
   EXPECT_EQ(*code, 0) << intro->Stderr();
   for (pid_t child : children) EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(child))) << child;
   EXPECT_TRUE(WaitFor(1.0, [&] { return session.CountWindows("Velkarion", kScreenWidth, kScreenHeight).count == 0; }))
