@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "child_process.h"
 #include "x_session.h"
@@ -22,24 +25,61 @@ namespace {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 
-std::vector<std::string> IntroEnvironment(const std::string& display, const std::string& audioFile) {
-  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=/tmp", "SDL_AUDIODRIVER=disk",
+// SDL's disk audio driver writes what the intro plays to `audioFile`; with
+// an audio driver that does not exist the intro has no sound device.
+std::vector<std::string> IntroEnvironment(const std::string& display, const std::string& audioFile,
+                                          const std::string& audioDriver = "disk") {
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=/tmp", "SDL_AUDIODRIVER=" + audioDriver,
                                           "SDL_DISKAUDIOFILE=" + audioFile};
   if (!display.empty()) environment.push_back("DISPLAY=" + display);
   return environment;
 }
 
+// The processes whose parent is `parent`, from /proc/<pid>/stat ("pid
+// (name) state ppid ...").
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    char state = 0;
+    pid_t ppid = 0;
+    if (std::sscanf(line.c_str() + nameEnd + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+      children.push_back(std::stoi(line));
+  }
+  return children;
+}
+
+bool WaitFor(double seconds, const std::function<bool()>& condition) {
+  for (int tries = static_cast<int>(seconds * 20); tries > 0; --tries) {
+    if (condition()) return true;
+    usleep(50'000);
+  }
+  return condition();
+}
+
 class IntroUnderX : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session.Running()) << "Xvfb did not start";
-    intro.emplace(std::vector<std::string>{VELKARION_EXECUTABLE}, IntroEnvironment(session.DisplayName(), audioFile));
+    StartIntro("disk");
     window = session.WaitForWindow("Velkarion", 10.0);
     ASSERT_TRUE(window) << "no window named Velkarion appeared\n" << intro->Stderr();
     // Keys go where the focus is, as for a user at the keyboard.
     ASSERT_TRUE(session.WaitForFocus(*window, 10.0)) << "the window never took the focus";
   }
   void TearDown() override { std::remove(audioFile.c_str()); }
+
+  void StartIntro(const std::string& audioDriver) {
+    ASSERT_TRUE(session.Running()) << "Xvfb did not start";
+    intro.emplace(std::vector<std::string>{VELKARION_EXECUTABLE},
+                  IntroEnvironment(session.DisplayName(), audioFile, audioDriver));
+  }
+
+  // Viewable windows named Velkarion that are not the full-screen one.
+  int Boxes() { return session.CountWindows("Velkarion", kScreenWidth, kScreenHeight).otherSized; }
 
   int Xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"xdotool"};
@@ -68,18 +108,49 @@ TEST_F(IntroUnderX, ClosingTheWindowEndsIt) {
 }
 
 // Ctrl+C, kill and a closed terminal all end it as closing does: through
-// the orderly shutdown, exit code 0.
-class IntroUnderXSignalled : public IntroUnderX, public ::testing::WithParamInterface<int> {};
+// the orderly shutdown, exit code 0, with nothing left behind. Also while
+// a message box is up: with no sound device the music's box ("Error during
+// initialization of FMOD") comes up in start-up and waits for its OK.
+struct SignalCase {
+  int signal;
+  bool musicBoxUp;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << sigabbrev_np(c.signal) << (c.musicBoxUp ? " with the music's box up" : "");
+}
+
+class IntroUnderXSignalled : public IntroUnderX, public ::testing::WithParamInterface<SignalCase> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().musicBoxUp) return IntroUnderX::SetUp();
+    StartIntro("none-such");
+    ASSERT_TRUE(WaitFor(10.0, [&] { return Boxes() == 1; })) << "the music's box never came up\n" << intro->Stderr();
+  }
+};
 
 TEST_P(IntroUnderXSignalled, EndsTheOrderlyWay) {
-  intro->Signal(GetParam());
+  const std::vector<pid_t> children = ChildrenOf(intro->Pid());
+  if (GetParam().musicBoxUp) {
+    ASSERT_EQ(children.size(), 1u) << "the box's own process";
+  }
+  intro->Signal(GetParam().signal);
   const std::optional<int> code = intro->WaitForExit(2.0);
   ASSERT_TRUE(code) << "still running two seconds after the signal";
   EXPECT_EQ(*code, 0) << intro->Stderr();
+  for (pid_t child : children) EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(child))) << child;
+  EXPECT_TRUE(WaitFor(1.0, [&] { return session.CountWindows("Velkarion", kScreenWidth, kScreenHeight).count == 0; }))
+      << "a window is left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, IntroUnderXSignalled, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Signals, IntroUnderXSignalled,
+                         ::testing::Values(SignalCase{SIGINT, false}, SignalCase{SIGTERM, false},
+                                           SignalCase{SIGHUP, false}, SignalCase{SIGINT, true},
+                                           SignalCase{SIGTERM, true}, SignalCase{SIGHUP, true}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(sigabbrev_np(info.param.signal)) +
+                                  (info.param.musicBoxUp ? "WithTheMusicBoxUp" : "");
+                         });
 
 TEST_F(IntroUnderX, AWindowDestroyedByAnotherClientEndsItAsClosingDoes) {
   session.DestroyWindow(*window);

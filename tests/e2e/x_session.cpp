@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "child_process.h"
@@ -60,9 +62,24 @@ void CountNamed(Display* display, Window window, const std::string& name, int wi
 // process there, so a failed request just fails.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
+// SDL2's X11 message box draws with a core font of medium weight and normal
+// width, which any desktop's X server has; Xvfb alone has only its narrow
+// built-in "fixed". The session serves DejaVu Sans (fonts-dejavu-core) as
+// such a font, from a font directory of its own.
+std::string MakeFontDirectory() {
+  char path[] = "/tmp/velkarion-x-fonts-XXXXXX";
+  if (!mkdtemp(path)) return "";
+  const std::string directory = path;
+  if (symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", (directory + "/DejaVuSans.ttf").c_str()) != 0)
+    return directory;
+  std::ofstream fontsDir(directory + "/fonts.dir");
+  fontsDir << "1\nDejaVuSans.ttf -misc-dejavu sans-medium-r-normal--0-0-0-0-p-0-iso8859-1\n";
+  return directory;
+}
+
 }  // namespace
 
-XSession::XSession(int width, int height) {
+XSession::XSession(int width, int height) : fontDirectory(MakeFontDirectory()) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -72,8 +89,10 @@ XSession::XSession(int width, int height) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  serverPid = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-                    environment, &actions);
+  std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
+                                   "-nolisten", "tcp"};
+  if (!fontDirectory.empty()) argv.insert(argv.end(), {"-fp", "built-ins," + fontDirectory});
+  serverPid = Spawn(argv, environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   std::string number;
@@ -92,6 +111,7 @@ XSession::~XSession() {
     kill(serverPid, SIGTERM);
     waitpid(serverPid, nullptr, 0);
   }
+  if (!fontDirectory.empty()) std::filesystem::remove_all(fontDirectory);
 }
 
 std::optional<unsigned long> XSession::WaitForWindow(const std::string& name, double seconds) {

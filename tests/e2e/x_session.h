@@ -13,8 +13,9 @@ struct _XDisplay;
 
 class XSession {
  public:
-  // Starts Xvfb with one screen of the given size; the display name is
-  // taken from -displayfd so parallel tests never collide.
+  // Starts Xvfb with one screen of the given size, with a font that message
+  // boxes can draw with; the display name is taken from -displayfd so
+  // parallel tests never collide.
   XSession(int width, int height);
   ~XSession();
   XSession(const XSession&) = delete;
@@ -46,6 +47,7 @@ class XSession {
   void DestroyWindow(unsigned long window);
 
  private:
+  std::string fontDirectory;
   pid_t serverPid = -1;
   std::string displayName;
   _XDisplay* display = nullptr;

@@ -30,6 +30,7 @@ class ChildProcess {
   std::string Stdout() const;
   std::string Stderr() const;
   void Signal(int signal);
+  pid_t Pid() const { return pid; }
 
  private:
   pid_t pid = -1;

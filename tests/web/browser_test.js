@@ -5,7 +5,8 @@
 // 1. Sound allowed: some seconds in, the screenshot shows the intro.
 // 2. Sound held back until a gesture: the start prompt on black; a key
 //    starts the intro; Escape ends it and the page offers to watch again.
-// 3. No Web Audio at all: the music's message box, then the intro silent.
+// 3. No Web Audio at all: the music's message box, closed with OK or with
+//    Escape, then the intro silent.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -217,8 +218,9 @@ async function soundAfterGesture() {
 }
 
 // A browser without Web Audio: the music's message box, captioned
-// "Velkarion", over the page; after OK the intro runs on silently.
-async function noSound() {
+// "Velkarion", over the page; once it is closed, with OK or with Escape as
+// on the desktop, the intro runs on silently.
+async function noSound(closeWith) {
   const browser = currentBrowser = await openBrowser('no-user-gesture-required', 'delete window.AudioContext;');
   const messageShown = "document.getElementById('message').classList.contains('shown')";
   for (let waited = 0; waited < 15000 && !await browser.evaluate(messageShown); waited += 250) await sleep(250);
@@ -227,9 +229,10 @@ async function noSound() {
   const text = await browser.evaluate("document.getElementById('message-text').textContent");
   console.log(`without Web Audio: message shown ${await browser.evaluate(messageShown)}, "${caption}: ${text}"`);
   if (caption !== 'Velkarion' || text !== 'Error during initialization of FMOD') fail('no music message box');
-  await browser.evaluate("document.getElementById('message-ok').click()");
+  if (closeWith === 'Escape') await browser.key('Escape', 'Escape', 0x1B);
+  else await browser.evaluate("document.getElementById('message-ok').click()");
   await sleep(2000);
-  expectIntro(await browser.screenshot('silent.png'), 'after OK, 2 s in');
+  expectIntro(await browser.screenshot(`silent-${closeWith}.png`), `after ${closeWith}, 2 s in`);
   if (await browser.evaluate(messageShown)) fail('the message box came back');
   await browser.close();
 }
@@ -238,6 +241,7 @@ async function noSound() {
   fs.mkdirSync(shotDir, { recursive: true });
   await soundAllowed();
   await soundAfterGesture();
-  await noSound();
+  await noSound('OK');
+  await noSound('Escape');
   console.log('browser tests passed');
 })().catch(error => fail(error.stack || String(error)));

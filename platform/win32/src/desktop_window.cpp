@@ -6,6 +6,7 @@
 #include <csignal>
 #include <memory>
 
+#include "desktop_message_box.h"
 #include "desktop_window.h"
 #include "window_backend.h"
 #include "x11_window_watch.h"
@@ -19,7 +20,12 @@ bool videoUp = false;
 std::atomic<bool> closeRequested{false};
 bool lossReported = false;
 
-void RequestClose(int) { closeRequested = true; }
+// A box that is up when the signal comes is ended too: the program is
+// waiting on it, and would otherwise never see the close.
+void RequestClose(int) {
+  closeRequested = true;
+  EndMessageBoxes();
+}
 
 WPARAM VirtualKey(SDL_Keycode key) {
   if (key == SDLK_ESCAPE) return VK_ESCAPE;
@@ -66,6 +72,7 @@ class DesktopBackend final : public WindowBackend {
     // which gives the desktop back; SDL's own handlers would only post a
     // quit event, and none for a hang-up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    PrepareMessageBoxes();
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RequestClose);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // With no display SDL falls back to drivers that show nothing; to us
@@ -122,7 +129,7 @@ class DesktopBackend final : public WindowBackend {
 
   void ShowMessageBox(bool owned, const char* caption, const char* text) override {
     if (!videoUp) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, owned ? window : nullptr);
+    ShowEndableMessageBox(owned ? window : nullptr, caption, text);
   }
 
   void Release() override {
