@@ -1,8 +1,15 @@
-# cmake -DTEMPLATE=<page> -DSCRIPT=<script> -DOUTPUT=<page> -P InlineScript.cmake
+# cmake -DTEMPLATE=<page> -DSCRIPT=<script> -DVERSION=<version> -DOUTPUT=<page>
+#       -P InlineScript.cmake
 #
 # Writes the page with the script in place of the template's one line
-# "@VELKARION_SCRIPT@", so the page needs no other file.
+# "@VELKARION_SCRIPT@", so the page needs no other file, and the version
+# in place of "@VELKARION_VERSION@".
 file(READ ${TEMPLATE} page)
+string(FIND "${page}" "@VELKARION_VERSION@" version_slot)
+if(version_slot EQUAL -1)
+  message(FATAL_ERROR "${TEMPLATE} has no @VELKARION_VERSION@")
+endif()
+string(REPLACE "@VELKARION_VERSION@" "${VERSION}" page "${page}")
 file(READ ${SCRIPT} script)
 # The script goes inside a <script> element: text that would end the
 # element early would break the page.

@@ -35,7 +35,8 @@ set(page_template ${CMAKE_SOURCE_DIR}/platform/web/page/velkarion.html)
 set(page ${CMAKE_BINARY_DIR}/velkarion.html)
 add_custom_command(
   OUTPUT ${page}
-  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${page_template} -DSCRIPT=$<TARGET_FILE:velkarion> -DOUTPUT=${page}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${page_template} -DSCRIPT=$<TARGET_FILE:velkarion>
+    -DVERSION=${PROJECT_VERSION} -DOUTPUT=${page}
     -P ${CMAKE_SOURCE_DIR}/cmake/InlineScript.cmake
   DEPENDS velkarion ${page_template} ${CMAKE_SOURCE_DIR}/cmake/InlineScript.cmake
   COMMENT "Writing velkarion.html"

@@ -10,12 +10,14 @@
 # build-windows/libxmp-x64 and libxmp-x86; the asset tools run from the
 # native build (build/, the host-tools build preset). Then every function
 # both exes import is checked against Windows XP SP3
-# (scripts/windows-imports.sh). Installs what is missing first (as root,
+# (scripts/windows-imports.sh), and each exe's version resource against
+# the project's version. Installs what is missing first (as root,
 # or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$PWD/build-windows
 jobs=$(nproc)
+version=$(scripts/project-version.sh)
 
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
@@ -57,6 +59,14 @@ for arch in x64 x86; do
     echo "build-windows: $exe is not $format" >&2
     exit 1
   fi
+  # The resource's strings are UTF-16: each name, then its value.
+  for field in FileVersion ProductVersion; do
+    found=$(strings -el "$exe" | grep -A1 -x "$field" | sed -n 2p || true)
+    if [ "$found" != "$version" ]; then
+      echo "build-windows: $exe has $field \"$found\", not \"$version\"" >&2
+      exit 1
+    fi
+  done
 done
 
 scripts/windows-imports.sh "$out/x64/velkarion-x64.exe" "$out/x86/velkarion-x86.exe"

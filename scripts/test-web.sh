@@ -57,6 +57,6 @@ else
   failed=1
 fi
 
-node tests/web/browser_test.js build-web/velkarion.html "$work/browser"
+node tests/web/browser_test.js build-web/velkarion.html "$work/browser" "$(scripts/project-version.sh)"
 
 exit "$failed"

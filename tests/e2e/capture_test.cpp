@@ -187,6 +187,42 @@ TEST_F(Capture, HelpPrintsTheUsageAndSucceeds) {
   }
 }
 
+TEST_F(Capture, VersionPrintsTheProjectsVersion) {
+  ChildProcess capture({VELKARION_CAPTURE_EXECUTABLE, "--version"}, {"PATH=/usr/bin:/bin", "HOME=/tmp"});
+  EXPECT_EQ(capture.WaitForExit(10.0), 0);
+  EXPECT_EQ(capture.Stdout(), "velkarion-capture " VELKARION_VERSION "\n");
+  EXPECT_EQ(capture.Stderr(), "");
+}
+
+// Larger pictures hold the intro's scaled up by the largest whole factor
+// that fits, centred, on black: the golden frame, pixel for pixel.
+TEST_F(Capture, LargerFramesHoldTheGoldenFrameScaledByWholePixelsOnBlack) {
+  struct Case {
+    int width, height, factor, left, top;
+  };
+  const Picture golden = ReadFrame(fs::path(VELKARION_GOLDEN_DIR) / "frame-000510.png");
+  for (const Case& c : {Case{1920, 1080, 2, 320, 60}, Case{1366, 768, 1, 363, 144}, Case{1300, 1000, 2, 10, 20}}) {
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const fs::path frames = work / size;
+    const RunResult result =
+        RunCapture({"--frames", frames.string(), "--from", "8.5", "--seconds", "0.01", "--size", size});
+    ASSERT_EQ(result.code, 0) << size << "\n" << result.stderrText;
+    std::vector<std::uint8_t> rgb;
+    ASSERT_NO_THROW(rgb = ReadPng((frames / "frame-000510.png").string(), c.width, c.height, PngFormat::kRgb))
+        << size;
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const int sourceX = (x - c.left) / c.factor, sourceY = (y - c.top) / c.factor;
+        const bool inPicture = x >= c.left && y >= c.top && sourceX < 640 && sourceY < 480;
+        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * c.width + x) * 3];
+        const std::uint32_t pixel = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        wrong += pixel != (inPicture ? golden.Pixel(sourceX, sourceY) : 0u);
+      }
+    EXPECT_EQ(wrong, 0) << size;
+  }
+}
+
 TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
   const std::string regularFile = (work / "file").string();
   std::ofstream(regularFile) << "not a directory";
@@ -217,6 +253,15 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
       {{"--frames", frames, "--rasteriser", "fancy", "--seconds", "1"},
        "--rasteriser must be fast or reference"},
       {{"--wav", wav, "--rasteriser", "reference", "--seconds", "1"}, "--rasteriser does not go with --wav"},
+      {{"--wav", wav, "--size", "1920x1080", "--seconds", "1"}, "--size does not go with --wav"},
+      {{"--frames", frames, "--size", "639x480", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--frames", frames, "--size", "640x479", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--frames", frames, "--size", "3841x2160", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--frames", frames, "--size", "3840x2161", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--frames", frames, "--size", "1920x", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--frames", frames, "--size", "1920*1080", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--frames", frames, "--size", "1920x1080x2", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--frames", frames, "--size", "+1920x1080", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
       {{"--frames", frames, "--seconds", "1", "--loud"}, "unknown argument \"--loud\""},
       {{"--frames", regularFile, "--seconds", "1"}, "is not a directory"},
       {{"--frames", regularFile + "/frames", "--seconds", "1"}, "cannot make the directory"},
@@ -242,21 +287,35 @@ TEST_F(Capture, Mp4WithoutFfmpegSaysSo) {
   EXPECT_FALSE(fs::exists(video));
 }
 
+// An H.264 video as upload sites take it, with AAC sound, at the size
+// asked; the same bytes on every run.
 TEST_F(Capture, Mp4IsAVideoWithSound) {
   ASSERT_EQ(RunCommand({"ffmpeg", "-version"}, {"PATH=/usr/bin:/bin"}), 0) << "ffmpeg is not installed (./test.sh installs it)";
+  for (const char* name : {"intro.mp4", "again.mp4"}) {
+    const RunResult result =
+        RunCapture({"--mp4", (work / name).string(), "--fps", "10", "--seconds", "1", "--size", "1280x720"});
+    ASSERT_EQ(result.code, 0) << result.stderrText;
+  }
   const fs::path video = work / "intro.mp4";
-  const RunResult result = RunCapture({"--mp4", video.string(), "--fps", "10", "--seconds", "1"});
-  ASSERT_EQ(result.code, 0) << result.stderrText;
-
   const std::vector<unsigned char> bytes = ReadBytes(video);
   ASSERT_GT(bytes.size(), 12u);
   EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 8), "ftyp");
-  // Both streams are there: ffmpeg decodes the file and finds video and audio.
+  EXPECT_TRUE(bytes == ReadBytes(work / "again.mp4")) << "two runs gave different videos";
+
+  ChildProcess probe({"ffprobe", "-v", "error", "-show_entries",
+                      "stream=codec_type,codec_name,profile,width,height,pix_fmt,sample_rate,channels", "-of",
+                      "compact=nokey=1", "file:" + video.string()},
+                     {"PATH=/usr/bin:/bin"});
+  ASSERT_EQ(probe.WaitForExit(30.0), 0) << probe.Stderr();
+  const std::string streams = probe.Stdout();
+  EXPECT_NE(streams.find("stream|h264|High|video|1280|720|yuv420p"), std::string::npos) << streams;
+  EXPECT_NE(streams.find("stream|aac|LC|audio|"), std::string::npos) << streams;
+  // Both streams decode.
   ASSERT_EQ(RunCommand({"ffmpeg", "-v", "error", "-i", "file:" + video.string(), "-map", "0:v", "-map", "0:a",
                         "-f", "null", "-"},
                        {"PATH=/usr/bin:/bin"}),
             0);
-  EXPECT_EQ(Names(work), std::vector<std::string>{"intro.mp4"}) << "no scratch file left beside it";
+  EXPECT_EQ(Names(work), (std::vector<std::string>{"again.mp4", "intro.mp4"})) << "no scratch file left beside them";
 }
 
 // The music of the frames before --from is rendered to move the song on,

@@ -197,4 +197,13 @@ TEST(IntroWithoutDisplay, EndsByItselfWithCodeZero) {
   EXPECT_NE(intro.Stderr().find("Velkarion: No valid video mode found"), std::string::npos) << intro.Stderr();
 }
 
+// Without a display the intro would say so on stderr: an empty stderr
+// shows --version answered without starting it.
+TEST(IntroWithoutDisplay, VersionAnswersWithoutStartingTheIntro) {
+  ChildProcess intro({VELKARION_EXECUTABLE, "--version"}, IntroEnvironment("", "/dev/null"));
+  EXPECT_EQ(intro.WaitForExit(10.0), 0);
+  EXPECT_EQ(intro.Stdout(), "velkarion " VELKARION_VERSION "\n");
+  EXPECT_EQ(intro.Stderr(), "");
+}
+
 }  // namespace

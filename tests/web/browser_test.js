@@ -1,8 +1,9 @@
 // The page in a real browser: headless Chromium opens velkarion.html from
 // disk and is driven through its DevTools protocol (over a pipe, so Node's
 // own modules suffice).
-//   node browser_test.js PAGE SCREENSHOT_DIR
-// 1. Sound allowed: some seconds in, the screenshot shows the intro.
+//   node browser_test.js PAGE SCREENSHOT_DIR VERSION
+// 1. Sound allowed: some seconds in, the screenshot shows the intro; the
+//    page names the project's version.
 // 2. Sound held back until a gesture: the start prompt on black; a key
 //    starts the intro; Escape ends it and the page offers to watch again.
 // 3. No Web Audio at all: the music's message box, closed with OK or with
@@ -13,7 +14,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 
-const [pagePath, shotDir] = process.argv.slice(2);
+const [pagePath, shotDir, version] = process.argv.slice(2);
 const pageUrl = 'file://' + path.resolve(pagePath);
 const WIDTH = 640, HEIGHT = 480;
 
@@ -185,6 +186,8 @@ async function soundAllowed() {
   expectIntro(await browser.screenshot('intro.png'), 'sound allowed, 3 s in');
   if (await browser.evaluate("document.getElementById('prompt').classList.contains('shown')"))
     fail('the start prompt showed although sound was allowed');
+  const pageVersion = await browser.evaluate("document.querySelector('meta[name=version]')?.content");
+  if (pageVersion !== version) fail(`the page says version ${pageVersion}, not ${version}`);
   await browser.close();
 }
 

@@ -6,16 +6,22 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <utility>
 
 const char CaptureUsage[] =
-    "usage: velkarion-capture --frames DIR [--fps F] [--from SECONDS] [--rasteriser R] --seconds S\n"
+    "usage: velkarion-capture --frames DIR [--fps F] [--from SECONDS] [--rasteriser R] [--size WxH] --seconds S\n"
     "       velkarion-capture --wav FILE --seconds S\n"
-    "       velkarion-capture --mp4 FILE [--fps F] [--rasteriser R] --seconds S\n"
-    "R: fast (the default) or reference; both draw the same pictures\n";
+    "       velkarion-capture --mp4 FILE [--fps F] [--rasteriser R] [--size WxH] --seconds S\n"
+    "       velkarion-capture --version\n"
+    "R: fast (the default) or reference; both draw the same pictures\n"
+    "WxH: the pictures' size, 640x480 (the default) to 3840x2160; the intro's 640 x 480\n"
+    "     scaled up by whole pixels, centred on black\n";
 
 namespace {
 
 constexpr int kMaxFramesPerSecond = 1000;
+constexpr int kMinWidth = 640, kMinHeight = 480, kMaxWidth = 3840, kMaxHeight = 2160;
 // A WAV file counts its bytes in 32 bits (the RIFF size field is the data
 // plus 36 header bytes), 4 bytes per stereo 16-bit sample pair.
 constexpr double kMaxWavSeconds = (4294967295.0 - 36.0) / (4.0 * 44100.0);
@@ -51,6 +57,18 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
   return static_cast<int>(value);
 }
 
+// "WIDTHxHEIGHT", each a whole number within the sizes allowed.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const std::optional<int> width = ParseWholeNumber(text.substr(0, x));
+  const std::optional<int> height = ParseWholeNumber(text.substr(x + 1));
+  if (!width || !height || *width < kMinWidth || *width > kMaxWidth || *height < kMinHeight ||
+      *height > kMaxHeight)
+    return std::nullopt;
+  return std::pair{*width, *height};
+}
+
 }  // namespace
 
 int CaptureOptions::FirstWrittenFrame() const { return static_cast<int>(FrameAt(fromSeconds, framesPerSecond)); }
@@ -71,7 +89,7 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name != "--frames" && name != "--wav" && name != "--mp4" && name != "--fps" && name != "--from" &&
-        name != "--seconds" && name != "--rasteriser")
+        name != "--seconds" && name != "--rasteriser" && name != "--size")
       return "unknown argument \"" + name + "\"";
     if (!given.insert(name).second) return name + " is given twice";
     if (i + 1 == argc) return name + " needs a value";
@@ -91,6 +109,10 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
       const std::optional<offline::Rasteriser> rasteriser = ParseRasteriser(value);
       if (!rasteriser) return "--rasteriser must be fast or reference, not \"" + value + "\"";
       options.rasteriser = *rasteriser;
+    } else if (name == "--size") {
+      const std::optional<std::pair<int, int>> size = ParseSize(value);
+      if (!size) return "--size must be WIDTHxHEIGHT, from 640x480 to 3840x2160, not \"" + value + "\"";
+      std::tie(options.width, options.height) = *size;
     } else {
       const std::optional<double> number = ParseNumber(value);
       if (name == "--from") {
@@ -109,6 +131,7 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
   if (given.count("--from") && options.mode != CaptureMode::Frames) return "--from goes only with --frames";
   if (given.count("--fps") && options.mode == CaptureMode::Wav) return "--fps does not go with --wav";
   if (given.count("--rasteriser") && options.mode == CaptureMode::Wav) return "--rasteriser does not go with --wav";
+  if (given.count("--size") && options.mode == CaptureMode::Wav) return "--size does not go with --wav";
   if (options.mode == CaptureMode::Wav && options.seconds > kMaxWavSeconds)
     return "--seconds is too long for a WAV file (at most " + std::to_string(static_cast<int>(kMaxWavSeconds)) +
            " seconds)";

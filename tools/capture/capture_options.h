@@ -1,14 +1,17 @@
 // The command line of velkarion-capture:
-//   --frames DIR [--fps F] [--from SECONDS] [--rasteriser R] --seconds S
+//   --frames DIR [--fps F] [--from SECONDS] [--rasteriser R] [--size WxH] --seconds S
 //                                      PNG frames
 //   --wav FILE --seconds S             the soundtrack
-//   --mp4 FILE [--fps F] [--rasteriser R] --seconds S
+//   --mp4 FILE [--fps F] [--rasteriser R] [--size WxH] --seconds S
 //                                      a finished video
+//   --version
 // Frame i shows the intro at i / F seconds. The frames written are those
 // whose time lies in [from, from + seconds); the ones before are run but
 // not drawn, since the intro's state carries from frame to frame but its
 // pictures do not. R is fast (the default) or reference: the same
-// pictures from both rasterisers.
+// pictures from both rasterisers. The pictures are W x H (640x480 to
+// 3840x2160; 640x480 by default), the intro's own scaled up by whole
+// pixels (scaled_frame.h).
 #pragma once
 
 #include <string>
@@ -25,6 +28,8 @@ struct CaptureOptions {
   double fromSeconds = 0;
   double seconds = 0;
   offline::Rasteriser rasteriser = offline::Rasteriser::Fast;
+  int width = 640;
+  int height = 480;
 
   int FirstWrittenFrame() const;
   // Frames before this one go undrawn, as nobody looks at them: those

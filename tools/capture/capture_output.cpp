@@ -1,5 +1,6 @@
 #include "capture_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "interruption.h"
 #include "output_paths.h"
 #include "png_frame.h"
+#include "scaled_frame.h"
 #include "staged_file.h"
 #include "wav_file.h"
 
@@ -17,18 +19,21 @@ namespace {
 
 class PngFrames final : public CaptureOutput {
  public:
-  explicit PngFrames(const std::string& directory) : directory_(directory) { PrepareFramesDirectory(directory); }
+  PngFrames(const std::string& directory, int width, int height) : directory_(directory), scaled_(width, height) {
+    PrepareFramesDirectory(directory);
+  }
 
   void WriteFrame(const std::uint32_t* pixels, int frameIndex) override {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06d.png", frameIndex);
-    WriteFramePng(directory_ + name, pixels);
+    WriteFramePng(directory_ + name, scaled_.Scale(pixels), scaled_.Width(), scaled_.Height());
   }
   void WriteMusic(const std::int16_t*, std::size_t) override {}
   void Finish() override {}
 
  private:
   std::string directory_;
+  ScaledFrame scaled_;
 };
 
 class WavFile final : public CaptureOutput {
@@ -56,7 +61,7 @@ class WavFile final : public CaptureOutput {
 // never committed, so they go in any case.
 class Mp4Video final : public CaptureOutput {
  public:
-  Mp4Video(const std::string& path, int framesPerSecond) {
+  Mp4Video(const std::string& path, int framesPerSecond, int width, int height) : scaled_(width, height) {
     const std::optional<std::string> ffmpeg = FindFfmpeg();
     if (!ffmpeg) throw std::runtime_error("--mp4 needs ffmpeg, and no ffmpeg is installed (none on PATH)");
     ffmpeg_ = *ffmpeg;
@@ -66,17 +71,26 @@ class Mp4Video final : public CaptureOutput {
     audio_.emplace(path);
     wav_.emplace(audio_->Descriptor(), path, kMusicRate);
     // "file:" keeps ffmpeg from reading a name as an option, a protocol or
-    // an image sequence pattern.
-    encoder_.emplace(ffmpeg_,
-                     std::vector<std::string>{"-hide_banner", "-loglevel", "error", "-nostats", "-y", "-f",
-                                              "rawvideo", "-pixel_format",
-                                              "bgr0",  // 0xXXRRGGBB words as they lie in memory
-                                              "-video_size", "640x480", "-framerate",
-                                              std::to_string(framesPerSecond), "-i", "pipe:0", "-pix_fmt",
-                                              "yuv420p", "-f", "mp4", "file:" + video_->TemporaryPath()});
+    // an image sequence pattern. The settings are those upload sites ask
+    // for: H.264 High profile, 4:2:0, two B-frames, a closed group of
+    // pictures every half second; quality-based (CRF 18, close to
+    // transparent), not a bit rate. "bitexact" keeps the encoder's version
+    // out of the file, so the same frames give the same bytes.
+    const std::string keyframeInterval = std::to_string(std::max(1, framesPerSecond / 2));
+    encoder_.emplace(
+        ffmpeg_, std::vector<std::string>{
+                     "-hide_banner", "-loglevel", "error", "-nostats", "-y",
+                     // 0xXXRRGGBB words as they lie in memory
+                     "-f", "rawvideo", "-pixel_format", "bgr0",
+                     "-video_size", std::to_string(width) + "x" + std::to_string(height),
+                     "-framerate", std::to_string(framesPerSecond), "-i", "pipe:0",
+                     "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-profile:v", "high",
+                     "-pix_fmt", "yuv420p", "-bf", "2", "-g", keyframeInterval,
+                     "-fflags", "+bitexact", "-flags:v", "+bitexact",
+                     "-f", "mp4", "file:" + video_->TemporaryPath()});
   }
   void WriteFrame(const std::uint32_t* pixels, int) override {
-    encoder_->Write(pixels, sizeof(std::uint32_t) * kFrameWidth * kFrameHeight);
+    encoder_->Write(scaled_.Scale(pixels), sizeof(std::uint32_t) * scaled_.Width() * scaled_.Height());
   }
   void WriteMusic(const std::int16_t* samples, std::size_t count) override { wav_->Write(samples, count); }
   void Finish() override {
@@ -84,14 +98,16 @@ class Mp4Video final : public CaptureOutput {
     wav_->Finish();
     RunFfmpeg(ffmpeg_, {"-nostdin", "-hide_banner", "-loglevel", "error", "-nostats", "-y", "-i",
                         "file:" + video_->TemporaryPath(), "-f", "wav", "-i", "file:" + audio_->TemporaryPath(),
-                        "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-shortest",
-                        "-movflags", "+faststart", "-f", "mp4", "file:" + file_->TemporaryPath()});
+                        "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "384k", "-shortest",
+                        "-fflags", "+bitexact", "-flags:a", "+bitexact", "-movflags", "+faststart", "-f", "mp4",
+                        "file:" + file_->TemporaryPath()});
     ThrowIfInterrupted();
     file_->Commit();
   }
 
  private:
   std::string ffmpeg_;
+  ScaledFrame scaled_;
   // Declared before the encoder, so ffmpeg has ended before the files go.
   std::optional<StagedFile> file_;
   std::optional<StagedFile> video_;
@@ -105,11 +121,11 @@ class Mp4Video final : public CaptureOutput {
 std::unique_ptr<CaptureOutput> CreateCaptureOutput(const CaptureOptions& options) {
   switch (options.mode) {
     case CaptureMode::Frames:
-      return std::make_unique<PngFrames>(options.path);
+      return std::make_unique<PngFrames>(options.path, options.width, options.height);
     case CaptureMode::Wav:
       return std::make_unique<WavFile>(options.path);
     case CaptureMode::Mp4:
-      return std::make_unique<Mp4Video>(options.path, options.framesPerSecond);
+      return std::make_unique<Mp4Video>(options.path, options.framesPerSecond, options.width, options.height);
   }
   throw std::logic_error("unknown capture mode");
 }

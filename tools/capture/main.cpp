@@ -31,6 +31,7 @@
 #include "intro.h"
 #include "offline_intro.h"
 #include "progress_bar.h"
+#include "velkarion_version.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ void FinishCapture() {
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(CaptureUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("velkarion-capture %s\n", kVelkarionVersion);
     return 0;
   }
   std::variant<CaptureOptions, std::string> parsed = ParseCaptureOptions(argc, argv);
