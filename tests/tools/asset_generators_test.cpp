@@ -1,7 +1,9 @@
 // The committed assets are exactly what their generators write today, so no
-// asset can drift from the code that makes it.
+// asset can drift from the code that makes it; the composer's account of
+// its song holds.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <xmp.h>
 
 #include <filesystem>
 #include <fstream>
@@ -59,3 +61,24 @@ INSTANTIATE_TEST_SUITE_P(Assets, AssetGenerators,
                          });
 
 }  // namespace
+
+// The release records the song's first pass: the composer's figure for its
+// length must be the one libxmp plays.
+TEST(Composer, StatesTheSongsFirstPassAsLibxmpTimesIt) {
+  ChildProcess composer({VELKARION_COMPOSER, "--seconds"}, {});
+  ASSERT_EQ(composer.WaitForExit(10.0), 0) << composer.Stderr();
+  const double stated = std::stod(composer.Stdout());
+
+  xmp_context context = xmp_create_context();
+  const std::string song = (fs::path(VELKARION_ASSETS_DIR) / "song.xm").string();
+  ASSERT_EQ(xmp_load_module(context, song.c_str()), 0);
+  ASSERT_EQ(xmp_start_player(context, 44100, 0), 0);
+  xmp_frame_info info;
+  xmp_get_frame_info(context, &info);
+  xmp_end_player(context);
+  xmp_release_module(context);
+  xmp_free_context(context);
+
+  EXPECT_GT(info.total_time, 60000) << "a whole song, not one order";
+  EXPECT_NEAR(stated * 1000.0, info.total_time, 5.0);
+}

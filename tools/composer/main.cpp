@@ -2,9 +2,11 @@
 // given. Everything in it (samples, instruments, patterns) comes from the
 // code in this folder, and every run writes the same bytes.
 //   composer <output.xm>
+//   composer --seconds     prints how long the song's first pass lasts
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <string>
 
 #include "instruments.h"
 #include "score.h"
@@ -30,12 +32,24 @@ composer::XmModule Compose() {
   return module;
 }
 
+// Every order's rows at the module's one speed and tempo: a row lasts
+// `tempo` ticks of 2.5 / BPM seconds each, and the score changes neither.
+double FirstPassSeconds(const composer::XmModule& module) {
+  int rows = 0;
+  for (std::uint8_t order : module.orders) rows += module.patterns[order].rows;
+  return rows * module.tempo * 2.5 / module.bpm;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: composer <output.xm>\n");
+    std::fprintf(stderr, "usage: composer <output.xm>\n       composer --seconds\n");
     return 2;
+  }
+  if (std::string(argv[1]) == "--seconds") {
+    std::printf("%.2f\n", FirstPassSeconds(Compose()));
+    return 0;
   }
   try {
     const std::vector<std::uint8_t> bytes = composer::WriteXm(Compose());
