@@ -22,5 +22,6 @@ set_target_properties(Windows::Xmp PROPERTIES
 set(VELKARION_PLATFORM_DEPENDENCIES Windows::Xmp)
 
 # Programs that need nothing beside Windows itself: the C++ runtime and
-# the thread library linked in, symbols stripped.
-add_link_options(-static -static-libgcc -static-libstdc++ -s)
+# the thread library linked in, symbols stripped; no link time in the
+# header, so the same sources give the same exe.
+add_link_options(-static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)

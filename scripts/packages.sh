@@ -49,5 +49,8 @@ WINDOWS_PACKAGES=(
 )
 WINDOWS_TEST_PACKAGES=(wine wine64 libgl1 libglx-mesa0 libgl1-mesa-dri)
 WINDOWS_X86_TEST_PACKAGES=(wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386)
+# The release (scripts/release.sh, check-release.sh): zip and unzip,
+# ffmpeg for the video, and the text of the embedded face's licence.
+RELEASE_PACKAGES=(zip unzip ffmpeg fonts-wine base-files)
 # Fetching Debian's source packages (scripts/debian-source.sh).
 SOURCE_PACKAGES=(dpkg-dev debian-archive-keyring)
