@@ -1,4 +1,5 @@
-// Font lookup: Wine's Tahoma-metric faces first, then fontconfig.
+// Font lookup: Wine's Tahoma-metric faces first, then fontconfig's match of
+// the family asked for, then the face embedded in the program.
 #include "font_face_lookup.h"
 
 #include <fontconfig/fontconfig.h>
@@ -9,7 +10,7 @@
 namespace platform::gdi {
 namespace {
 
-bool systemFontsHidden = false;
+bool fontsHidden = false;
 
 // Debian's fonts-wine installs faces with Tahoma's metrics under these
 // names; they are what a Windows program asking for Tahoma expects.
@@ -22,23 +23,20 @@ bool FindWineTahoma(const char* faceName, int weight, FontFaceFile* file) {
   if (strcasecmp(faceName, "Tahoma") != 0) return false;
   const char* path = weight >= kBoldFrom ? kWineTahomaBold : kWineTahoma;
   if (!std::filesystem::is_regular_file(path)) return false;
-  *file = FontFaceFile{path, 0};
+  *file = FontFaceFile{path, {}, 0};
   return true;
 }
 
-// The fontconfig configuration to match in: the system's, or one without
-// any fonts while the system's fonts are hidden.
-FcConfig* LookupConfig() {
-  if (systemFontsHidden) {
-    static FcConfig* empty = FcConfigCreate();
-    return empty;
-  }
-  static FcConfig* system = FcInitLoadConfigAndFonts();
-  return system;
+// Whether one of the match's family names is the one asked for.
+bool IsOfFamily(FcPattern* match, const char* faceName) {
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+    if (strcasecmp(reinterpret_cast<const char*>(family), faceName) == 0) return true;
+  return false;
 }
 
 bool FindWithFontconfig(const char* faceName, int weight, FontFaceFile* file) {
-  FcConfig* config = LookupConfig();
+  static FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return false;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName));
@@ -52,12 +50,13 @@ bool FindWithFontconfig(const char* faceName, int weight, FontFaceFile* file) {
   FcPatternDestroy(pattern);
   if (!match) return false;
 
+  // fontconfig offers its best match of any family rather than none.
   FcChar8* path = nullptr;
   int index = 0;
-  bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+  bool found = IsOfFamily(match, faceName) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
   if (found) {
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    *file = FontFaceFile{reinterpret_cast<const char*>(path), index};
+    *file = FontFaceFile{reinterpret_cast<const char*>(path), {}, index};
   }
   FcPatternDestroy(match);
   return found;
@@ -66,11 +65,11 @@ bool FindWithFontconfig(const char* faceName, int weight, FontFaceFile* file) {
 }  // namespace
 
 bool FindFontFaceFile(const char* faceName, int weight, FontFaceFile* file) {
-  if (!faceName) return false;
-  if (!systemFontsHidden && FindWineTahoma(faceName, weight, file)) return true;
-  return FindWithFontconfig(faceName, weight, file);
+  if (!faceName || fontsHidden) return false;
+  return FindWineTahoma(faceName, weight, file) || FindWithFontconfig(faceName, weight, file) ||
+         FindEmbeddedFace(faceName, file);
 }
 
-void SetSystemFontsHidden(bool hidden) { systemFontsHidden = hidden; }
+void SetFontsHidden(bool hidden) { fontsHidden = hidden; }
 
 }  // namespace platform::gdi
