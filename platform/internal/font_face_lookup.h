@@ -19,12 +19,13 @@ struct FontFaceFile {
 };
 
 // Desktop: Wine's Tahoma-metric faces stand in for "Tahoma" where
-// installed; otherwise fontconfig's best scalable match, taken only if it
-// is of the family asked for (fontconfig offers some other family rather
-// than none, whose metrics would change the text); otherwise, for "Tahoma",
-// the embedded face. The page: the embedded face. False when no face is
-// found, and always while the fonts are hidden by the offline controls (the
-// embedded face included).
+// installed; otherwise fontconfig's best scalable match if it is of the
+// family asked for; otherwise, for "Tahoma", the embedded face (fontconfig
+// offers some other family rather than none, whose metrics would change
+// the text); otherwise, for other names, fontconfig's match of another
+// family, as GDI's mapper gives some face for any name. The page: the
+// embedded face. False when no face is found, and always while the fonts
+// are hidden by the offline controls (the embedded face included).
 bool FindFontFaceFile(const char* faceName, int weight, FontFaceFile* file);
 
 // The face embedded in the program, Debian fonts-wine's Tahoma-metric bold

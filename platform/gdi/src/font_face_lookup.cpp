@@ -1,5 +1,6 @@
 // Font lookup: Wine's Tahoma-metric faces first, then fontconfig's match of
-// the family asked for, then the face embedded in the program.
+// the family asked for, then the face embedded in the program, then
+// fontconfig's match of another family.
 #include "font_face_lookup.h"
 
 #include <fontconfig/fontconfig.h>
@@ -35,9 +36,13 @@ bool IsOfFamily(FcPattern* match, const char* faceName) {
   return false;
 }
 
-bool FindWithFontconfig(const char* faceName, int weight, FontFaceFile* file) {
+// fontconfig's best scalable match for the family and weight, which is of
+// any family rather than none: whether it is the family asked for.
+enum class FontconfigMatch { kNone, kOtherFamily, kFamilyAsked };
+
+FontconfigMatch FindWithFontconfig(const char* faceName, int weight, FontFaceFile* file) {
   static FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return false;
+  if (!config) return FontconfigMatch::kNone;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName));
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
@@ -48,15 +53,15 @@ bool FindWithFontconfig(const char* faceName, int weight, FontFaceFile* file) {
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
-  if (!match) return false;
+  if (!match) return FontconfigMatch::kNone;
 
-  // fontconfig offers its best match of any family rather than none.
   FcChar8* path = nullptr;
   int index = 0;
-  bool found = IsOfFamily(match, faceName) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-  if (found) {
+  FontconfigMatch found = FontconfigMatch::kNone;
+  if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     *file = FontFaceFile{reinterpret_cast<const char*>(path), {}, index};
+    found = IsOfFamily(match, faceName) ? FontconfigMatch::kFamilyAsked : FontconfigMatch::kOtherFamily;
   }
   FcPatternDestroy(match);
   return found;
@@ -66,8 +71,12 @@ bool FindWithFontconfig(const char* faceName, int weight, FontFaceFile* file) {
 
 bool FindFontFaceFile(const char* faceName, int weight, FontFaceFile* file) {
   if (!faceName || fontsHidden) return false;
-  return FindWineTahoma(faceName, weight, file) || FindWithFontconfig(faceName, weight, file) ||
-         FindEmbeddedFace(faceName, file);
+  if (FindWineTahoma(faceName, weight, file)) return true;
+  const FontconfigMatch match = FindWithFontconfig(faceName, weight, file);
+  if (match == FontconfigMatch::kFamilyAsked) return true;
+  // Another family's metrics would change the text: the embedded face, where
+  // it stands for the name, comes before it.
+  return FindEmbeddedFace(faceName, file) || match == FontconfigMatch::kOtherFamily;
 }
 
 void SetFontsHidden(bool hidden) { fontsHidden = hidden; }
