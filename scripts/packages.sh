@@ -6,7 +6,8 @@ LIBRARY_PACKAGES=(
   libgtest-dev libbenchmark-dev libx11-dev
 )
 # The native build (build/): the tool chain, the libraries, the fonts the
-# program finds, and the X server and tools of the end-to-end tests.
+# program finds (and embeds the Tahoma-metric bold face of), and the X
+# server and tools of the end-to-end tests.
 BUILD_PACKAGES=(
   build-essential cmake pkg-config "${LIBRARY_PACKAGES[@]}"
   fonts-wine fonts-dejavu-core
@@ -33,8 +34,8 @@ I686_PACKAGES=(
   pkgconf:i386 "${LIBRARY_PACKAGES[@]/%/:i386}"
 )
 # The fuzzing build: Debian's clang with its sanitizer and libFuzzer
-# runtimes.
-FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake make pkg-config "${LIBRARY_PACKAGES[@]}")
+# runtimes, and the face the platform layer it links embeds.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake make pkg-config "${LIBRARY_PACKAGES[@]}" fonts-wine)
 # The web page: Debian's Emscripten, Node.js (which runs it) and the face
 # the page embeds; its tests open the page in Chromium.
 WEB_PACKAGES=(emscripten nodejs fonts-wine)

@@ -128,6 +128,37 @@ TEST_F(Capture, LateStartWritesTheGoldenFrame) {
   EXPECT_TRUE(written.rgb == golden.rgb) << "see golden_frames_tests for where they differ";
 }
 
+// A machine without a Tahoma-metric face: fontconfig sees only the fonts of
+// the test's own configuration, and Wine's fonts folder, which the program
+// looks in by path, is covered by an empty tmpfs in a mount namespace of
+// the capture's own (an unprivileged user namespace, unshare -rm), so the
+// machine's folder stays as it is. The face embedded in the program draws
+// the text: the golden frame, to the bit, with no fonts at all and with
+// fonts of another family only, which fontconfig would offer for Tahoma.
+TEST_F(Capture, WithoutATahomaFaceOnTheMachineTheEmbeddedOneDrawsTheGoldenFrame) {
+  ASSERT_EQ(RunCommand({"unshare", "-rm", "true"}, {"PATH=/usr/bin:/bin"}), 0)
+      << "this test needs unprivileged user namespaces (unshare -rm)";
+  struct Case {
+    const char* name;
+    const char* fonts;
+  };
+  const Picture golden = ReadFrame(fs::path(VELKARION_GOLDEN_DIR) / "frame-000510.png");
+  for (const Case& c : {Case{"no-fonts", ""}, Case{"dejavu-only", "<dir>/usr/share/fonts/truetype/dejavu</dir>"}}) {
+    const fs::path folder = work / c.name;
+    fs::create_directories(folder);
+    const fs::path configuration = folder / "fonts.conf";
+    std::ofstream(configuration) << "<fontconfig>" << c.fonts << "<cachedir>" << (folder / "cache").string()
+                                 << "</cachedir></fontconfig>\n";
+    ChildProcess capture({"unshare", "-rm", "sh", "-c", "mount -t tmpfs none /usr/share/wine/fonts && exec \"$0\" \"$@\"",
+                          VELKARION_CAPTURE_EXECUTABLE, "--frames", (folder / "frames").string(), "--from", "8.5",
+                          "--seconds", "0.01"},
+                         {"PATH=/usr/bin:/bin", "HOME=/tmp", "FONTCONFIG_FILE=" + configuration.string()});
+    ASSERT_EQ(capture.WaitForExit(60.0), 0) << c.name << "\n" << capture.Stderr();
+    const Picture written = ReadFrame(folder / "frames" / "frame-000510.png");
+    EXPECT_TRUE(written.rgb == golden.rgb) << c.name;
+  }
+}
+
 TEST_F(Capture, SongsFirstTwentySecondsMatchTheirGoldenHash) {
   const fs::path wav = work / "song.wav";
   const RunResult result = RunCapture({"--wav", wav.string(), "--seconds", "20"});

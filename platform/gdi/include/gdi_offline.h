@@ -3,9 +3,9 @@
 
 namespace offline {
 
-// While hidden, no installed font can be found: CreateFontA fails for every
-// face name, as on a system with no fonts at all. Fonts already made stay
-// usable.
+// While hidden, no face can be found, neither installed nor the one embedded
+// in the program: CreateFontA fails for every face name, as it would if the
+// program found no face at all. Fonts already made stay usable.
 void HideSystemFonts(bool hidden);
 
 }  // namespace offline

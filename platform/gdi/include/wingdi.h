@@ -9,8 +9,9 @@
 // the bits of a DIB section live until the bitmap is deleted.
 //
 // Fonts: CreateFontA finds its face at run time as a system font is found
-// (for "Tahoma" bold: Wine's Tahoma-metric bold face, else fontconfig's best
-// match); it fails (gives none) when no face is found. A positive height is
+// (for "Tahoma" bold: Wine's Tahoma-metric bold face, else fontconfig's
+// match if it is Tahoma, else the Tahoma-metric face embedded in the
+// program); it fails (gives none) when no face is found. A positive height is
 // the cell height (ascent plus descent). Glyphs are antialiased coverage in
 // every byte of a pixel: text colour white on black background gives grey
 // levels 0..255 in blue, green and red alike.

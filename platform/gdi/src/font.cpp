@@ -23,6 +23,14 @@ FT_Library Library() {
   return library;
 }
 
+// A face from a file on disk or from bytes in memory, as the lookup found it.
+FT_Error OpenFace(const FontFaceFile& file, FT_Face* face) {
+  if (file.path.empty())
+    return FT_New_Memory_Face(Library(), file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), file.index,
+                              face);
+  return FT_New_Face(Library(), file.path.c_str(), file.index, face);
+}
+
 // The Windows ascent and descent in font units: GDI's cell is their sum.
 // A face without an OS/2 table offers its horizontal header's instead.
 void CellMetrics(FT_Face face, long* ascent, long* descent) {
@@ -66,7 +74,7 @@ HFONT CreateFontA(int height, int, int, int, int weight, DWORD, DWORD, DWORD, DW
   // FW_DONTCARE (0) asks for the regular weight.
   if (!FindFontFaceFile(faceName, weight > 0 ? weight : FW_NORMAL, &file)) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) return nullptr;
+  if (OpenFace(file, &face) != 0) return nullptr;
 
   long ascent = 0;
   long descent = 0;

@@ -4,6 +4,6 @@
 
 namespace offline {
 
-void HideSystemFonts(bool hidden) { platform::gdi::SetSystemFontsHidden(hidden); }
+void HideSystemFonts(bool hidden) { platform::gdi::SetFontsHidden(hidden); }
 
 }  // namespace offline
