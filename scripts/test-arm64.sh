@@ -4,11 +4,13 @@
 # first (as root, or through sudo), adding arm64 as a foreign architecture
 # of this Debian machine.
 #
-# The test preset leaves two tests to ./test.sh. IntroUnderX drives the
-# live intro under Xvfb against deadlines (Escape ends it within two
+# The test preset leaves two groups of tests to ./test.sh. IntroUnderX
+# and its signal table (Signals/IntroUnderXSignalled) drive the live intro
+# under Xvfb against deadlines (Escape or a signal ends it within two
 # seconds) that the intro, slowed many times over by the emulator, can miss
-# on a busy machine; what it checks beyond the other tests is the X
-# session, not the CPU. LongRunTest bounds the growth of the process's peak
+# on a busy machine; what they check beyond the other tests is the X
+# session and signal delivery, not the CPU, and signals sent into an
+# emulated program with threads test the emulator as much as the program. LongRunTest bounds the growth of the process's peak
 # memory, and under the emulator that includes the emulator's own cache of
 # translated code, which grows as new code runs.
 set -euo pipefail
