@@ -47,34 +47,38 @@ fail() {
 
 # What a program may need of the machine: glibc and the X client library.
 allowed="libX11.so.6 libc.so.6 libm.so.6 $loader"
-for program in velkarion velkarion-capture; do
-  binary=$out/$program
+for binary in "$out/velkarion" "$out/tools/capture/velkarion-capture"; do
   needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
   for library in $needed; do
-    grep -qw -- "$library" <<<"$allowed" || fail "$binary needs $library"
+    tr ' ' '\n' <<<"$allowed" | grep -qxF -- "$library" || fail "$binary needs $library"
   done
   glibc=$(objdump -T "$binary" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
   readelf -S "$binary" | grep -q '\.symtab' && fail "$binary is not stripped"
   if strings "$binary" | grep -F "$root"; then
     fail "$binary holds the path of the build"
   fi
-  echo "$program: $(stat -c %s "$binary") bytes; needs ${needed}; newest glibc symbol $glibc"
+  echo "$binary: $(stat -c %s "$binary") bytes; needs ${needed}; newest glibc symbol $glibc"
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-capture=("${run[@]}" "$out/velkarion-capture")
+# The capture's progress goes to the log, shown if it fails.
+capture() {
+  "${run[@]}" "$out/tools/capture/velkarion-capture" "$@" 2>"$work/capture.log" ||
+    { cat "$work/capture.log" >&2; fail "velkarion-capture $* failed"; }
+}
 
 # The golden frame, pixel for pixel (PNG's bytes depend on the zlib that
 # packs them).
-"${capture[@]}" --frames "$work" --from 8.5 --seconds 0.01
-pixels() { ffmpeg -v error -i "$1" -f rawvideo -pix_fmt rgb24 -; }
-cmp -s <(pixels "$work/frame-000510.png") <(pixels tests/golden/frame-000510.png) ||
-  fail "frame 510 differs from tests/golden/frame-000510.png"
+capture --frames "$work" --from 8.5 --seconds 0.01
+ffmpeg -v error -i "$work/frame-000510.png" -f rawvideo -pix_fmt rgb24 "$work/drawn.rgb"
+ffmpeg -v error -i tests/golden/frame-000510.png -f rawvideo -pix_fmt rgb24 "$work/golden.rgb"
+[ "$(stat -c %s "$work/golden.rgb")" -eq $((640 * 480 * 3)) ] || fail "cannot read the golden frame"
+cmp -s "$work/drawn.rgb" "$work/golden.rgb" || fail "frame 510 differs from tests/golden/frame-000510.png"
 echo "frame 510: the golden picture"
 
 # The golden song: FNV-1a 64 of the whole file, as tests/golden holds it.
-"${capture[@]}" --wav "$work/song.wav" --seconds 20
+capture --wav "$work/song.wav" --seconds 20
 hash=$(python3 -c '
 import sys
 h = 0xcbf29ce484222325
