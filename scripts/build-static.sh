@@ -27,7 +27,7 @@ case $arch in
     ;;
   arm64)
     preset=arm64-static out=build-arm64-static host=aarch64-linux-gnu
-    loader=ld-linux-aarch64.so.1 run=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+    loader=ld-linux-aarch64.so.1 run=(qemu-aarch64)
     scripts/install-packages.sh "${STATIC_PACKAGES[@]}" "${STATIC_ARM64_PACKAGES[@]}"
     ;;
   *)
