@@ -52,7 +52,7 @@ for binary in "$out/velkarion" "$out/tools/capture/velkarion-capture"; do
   for library in $needed; do
     tr ' ' '\n' <<<"$allowed" | grep -qxF -- "$library" || fail "$binary needs $library"
   done
-  glibc=$(objdump -T "$binary" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
+  glibc=$(readelf -V "$binary" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
   readelf -S "$binary" | grep -q '\.symtab' && fail "$binary is not stripped"
   if strings "$binary" | grep -F "$root"; then
     fail "$binary holds the path of the build"
