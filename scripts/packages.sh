@@ -33,6 +33,24 @@ I686_PACKAGES=(
   fonts-wine fonts-dejavu-core ffmpeg
   pkgconf:i386 "${LIBRARY_PACKAGES[@]/%/:i386}"
 )
+# The static Linux builds (scripts/build-static.sh): SDL2 is built from
+# Debian's source with the headers of every desktop system it loads at run
+# time; Debian's static archives of the other libraries are linked in.
+STATIC_LIBRARY_PACKAGES=(
+  libx11-dev libxext-dev libxcursor-dev libxi-dev libxfixes-dev libxrandr-dev libxss-dev
+  libwayland-dev libxkbcommon-dev libdecor-0-dev libegl-dev libgl-dev libgles-dev
+  libasound2-dev libpulse-dev libpipewire-0.3-dev libdbus-1-dev libudev-dev libibus-1.0-dev
+  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libexpat1-dev libbrotli-dev
+)
+STATIC_PACKAGES=(
+  build-essential cmake pkg-config libwayland-bin "${STATIC_LIBRARY_PACKAGES[@]}"
+  fonts-wine fonts-dejavu-core xvfb xauth xdotool ffmpeg
+)
+# The static ARM64 build: the cross compiler, qemu-user to check it, and
+# the arm64 builds of the same libraries.
+STATIC_ARM64_PACKAGES=(
+  g++-aarch64-linux-gnu qemu-user pkgconf:arm64 "${STATIC_LIBRARY_PACKAGES[@]/%/:arm64}"
+)
 # The fuzzing build: Debian's clang with its sanitizer and libFuzzer
 # runtimes, and the face the platform layer it links embeds.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev cmake make pkg-config "${LIBRARY_PACKAGES[@]}" fonts-wine)
