@@ -9,8 +9,9 @@
 # qemu-user. The libraries Debian ships no fitting archive of are built
 # once into <build>/deps (scripts/build-static-deps.sh). Then each program
 # is checked: the shared libraries it names, the newest glibc symbol it
-# takes, no path of this machine's in it, stripped; the capture's golden
-# frame and song; and on x64 the live intro under Xvfb, ended by Escape.
+# takes (scripts/linux-needs.sh), no path of this machine's in it,
+# stripped; the capture's golden frame, drawn with no fonts on the machine,
+# and song; and on x64 the live intro under Xvfb, ended by Escape.
 # Installs what is missing first (as root, or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,32 +46,33 @@ fail() {
   exit 1
 }
 
-# What a program may need of the machine: glibc and the X client library.
-allowed="libX11.so.6 libc.so.6 libm.so.6 $loader"
 for binary in "$out/velkarion" "$out/tools/capture/velkarion-capture"; do
-  needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-  for library in $needed; do
-    tr ' ' '\n' <<<"$allowed" | grep -qxF -- "$library" || fail "$binary needs $library"
-  done
-  glibc=$(readelf -V "$binary" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1)
   readelf -S "$binary" | grep -q '\.symtab' && fail "$binary is not stripped"
   if strings "$binary" | grep -F "$root"; then
     fail "$binary holds the path of the build"
   fi
-  echo "$binary: $(stat -c %s "$binary") bytes; needs ${needed}; newest glibc symbol $glibc"
 done
+scripts/linux-needs.sh "$out/velkarion" "$out/tools/capture/velkarion-capture" ||
+  fail "a program needs more of the machine than glibc and libX11"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The capture's progress goes to the log, shown if it fails.
+capture_in=()
 capture() {
-  "${run[@]}" "$out/tools/capture/velkarion-capture" "$@" 2>"$work/capture.log" ||
+  "${capture_in[@]}" "${run[@]}" "$out/tools/capture/velkarion-capture" "$@" 2>"$work/capture.log" ||
     { cat "$work/capture.log" >&2; fail "velkarion-capture $* failed"; }
 }
 
 # The golden frame, pixel for pixel (PNG's bytes depend on the zlib that
-# packs them).
+# packs them), drawn as on a machine with no fonts at all: fontconfig's
+# configuration empty, and Wine's font folder covered, in a mount
+# namespace of the capture's own, so the face built in draws the text.
+printf '<fontconfig></fontconfig>\n' >"$work/fonts.conf"
+capture_in=(env FONTCONFIG_FILE="$work/fonts.conf"
+  unshare -rm sh -c 'mount -t tmpfs none /usr/share/wine/fonts && exec "$@"' sh)
 capture --frames "$work" --from 8.5 --seconds 0.01
+capture_in=()
 ffmpeg -v error -i "$work/frame-000510.png" -f rawvideo -pix_fmt rgb24 "$work/drawn.rgb"
 ffmpeg -v error -i tests/golden/frame-000510.png -f rawvideo -pix_fmt rgb24 "$work/golden.rgb"
 [ "$(stat -c %s "$work/golden.rgb")" -eq $((640 * 480 * 3)) ] || fail "cannot read the golden frame"

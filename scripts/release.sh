@@ -3,7 +3,7 @@
 # dist/velkarion-VERSION.zip, from the presets' builds:
 #   velkarion-x86.exe, velkarion-x64.exe      scripts/build-windows.sh
 #   velkarion.html                             scripts/build-web.sh
-#   velkarion-linux-x86_64, -arm64             scripts/build-static.sh
+#   velkarion-linux-x86_64, -arm64             scripts/build-static.sh x64, arm64
 #   velkarion.mp4, velkarion.png               velkarion-capture
 #   velkarion.nfo                              docs/velkarion.nfo.in
 #   fonts-wine-LICENSE.txt, SHA256SUMS
@@ -40,7 +40,8 @@ bundle=$root/dist/$name
 
 scripts/build-windows.sh
 scripts/build-web.sh
-scripts/build-static.sh
+scripts/build-static.sh x64
+scripts/build-static.sh arm64
 # The capture tool and the composer, from the native build.
 cmake --preset linux
 cmake --build --preset linux -j"$(nproc)" --target velkarion-capture composer
@@ -69,8 +70,9 @@ cp "$shot/frame-000510.png" "$bundle/velkarion.png"
 
 # The credits as the logo band shows them, each line of the program's own.
 credits=$(sed -n 's/.*kCreditLines\[[0-9]*\] = {\(.*\)};/\1/p' effects/logo_effect.cpp |
-  grep -o '"[^"]\+"' | tr -d '"' | sed 's/^/    /')
-glibc=$(cat build-static/glibc-version)
+  grep -o '"[^"]*"' | tr -d '"' | grep -v '^$' | sed 's/^/    /')
+# The newest glibc either Linux program asks for is the oldest it runs on.
+glibc=$(readelf -V "$bundle"/velkarion-linux-* | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1 | cut -d_ -f2)
 awk -v version="$version" -v glibc="$glibc" -v credits="$credits" '
   { gsub(/@VERSION@/, version); gsub(/@GLIBC@/, glibc) }
   /^@CREDITS@$/ { print credits; next }
