@@ -2,7 +2,8 @@
 # Makes the release with a short video (the same settings as the full
 # one) and checks the bundle as a user would get it: every file there and
 # nothing else, the checksums true, the Linux programs' needs, the exes'
-# imports, the page's size, the video's length, size and sound, no path of
+# imports, the nfo's version and credits, the page's size, the video's
+# length, size and sound, no path of
 # this machine in any program; then makes it again and checks that every
 # file, the zip included, came out the same bytes. CI runs it.
 set -euo pipefail
@@ -39,6 +40,12 @@ scripts/linux-needs.sh "$bundle/velkarion-linux-x86_64" "$bundle/velkarion-linux
 scripts/windows-imports.sh "$bundle/velkarion-x86.exe" "$bundle/velkarion-x64.exe" || fail "an exe imports more than stated"
 for program in "$bundle"/velkarion-linux-* "$bundle"/*.exe "$bundle/velkarion.html"; do
   if grep -q -a -F "$root" "$program"; then fail "$program holds this machine's path $root"; fi
+done
+
+# The nfo names the version and the credits the logo band shows.
+grep -q "version $version\$" "$bundle/velkarion.nfo" || fail "the nfo does not name version $version"
+for credit in "Code: Tamrek" "Gfx: Olvanix" "Zik: Sumbrelo"; do
+  grep -qxF "    $credit" "$bundle/velkarion.nfo" || fail "the nfo lacks the credit \"$credit\""
 done
 
 # The page: one file, small enough to mail (the README states 8 MB).
