@@ -12,7 +12,8 @@
 # takes (scripts/linux-needs.sh), no path of this machine's in it,
 # stripped; the capture's golden frame, drawn with no fonts on the machine,
 # and song; and on x64 the live intro under Xvfb, ended by Escape.
-# Installs what is missing first (as root, or through sudo).
+# Installs what is missing first (as root, or through sudo), with the
+# native build's packages, as its fnv1a64 takes the song's hash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -24,12 +25,12 @@ case $arch in
   x64)
     preset=linux-static out=build-static host=""
     loader=ld-linux-x86-64.so.2 run=()
-    scripts/install-packages.sh "${STATIC_PACKAGES[@]}"
+    scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${STATIC_PACKAGES[@]}"
     ;;
   arm64)
     preset=arm64-static out=build-arm64-static host=aarch64-linux-gnu
     loader=ld-linux-aarch64.so.1 run=(qemu-aarch64)
-    scripts/install-packages.sh "${STATIC_PACKAGES[@]}" "${STATIC_ARM64_PACKAGES[@]}"
+    scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${STATIC_PACKAGES[@]}" "${STATIC_ARM64_PACKAGES[@]}"
     ;;
   *)
     echo "usage: scripts/build-static.sh [x64|arm64]" >&2
@@ -79,14 +80,12 @@ ffmpeg -v error -i tests/golden/frame-000510.png -f rawvideo -pix_fmt rgb24 "$wo
 cmp -s "$work/drawn.rgb" "$work/golden.rgb" || fail "frame 510 differs from tests/golden/frame-000510.png"
 echo "frame 510: the golden picture"
 
-# The golden song: FNV-1a 64 of the whole file, as tests/golden holds it.
+# The golden song: its hash as tests/golden holds it, taken by the
+# project's own fnv1a64, from the native build.
+cmake --preset linux >/dev/null
+cmake --build --preset linux -j"$jobs" --target fnv1a64 >/dev/null
 capture --wav "$work/song.wav" --seconds 20
-hash=$(python3 -c '
-import sys
-h = 0xcbf29ce484222325
-for byte in open(sys.argv[1], "rb").read():
-    h = ((h ^ byte) * 0x100000001b3) & 0xffffffffffffffff
-print(f"{h:016x}")' "$work/song.wav")
+hash=$(build/tests/golden/fnv1a64 "$work/song.wav")
 [ "$hash" = "$(cat tests/golden/song-20s.fnv1a64)" ] || fail "the song's hash is $hash, not the golden one"
 echo "song, 20 s: the golden hash $hash"
 

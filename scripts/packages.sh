@@ -44,7 +44,7 @@ STATIC_LIBRARY_PACKAGES=(
 )
 STATIC_PACKAGES=(
   build-essential cmake pkg-config libwayland-bin "${STATIC_LIBRARY_PACKAGES[@]}"
-  fonts-wine fonts-dejavu-core xvfb xauth xdotool ffmpeg python3
+  fonts-wine fonts-dejavu-core xvfb xauth xdotool ffmpeg
 )
 # The static ARM64 build: the cross compiler, qemu-user to check it, and
 # the arm64 builds of the same libraries.

@@ -47,17 +47,20 @@ std::vector<unsigned char> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A frame as the capture wrote it, 640 x 480 RGB (ReadPng throws on any
-// other size).
+// A frame as the capture wrote it, RGB, 640 x 480 unless --size said
+// otherwise (ReadPng throws on any other size).
 struct Picture {
   std::vector<std::uint8_t> rgb;
+  int width = 640;
   std::uint32_t Pixel(unsigned x, unsigned y) const {
-    const std::uint8_t* p = &rgb[(y * 640 + x) * 3];
+    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
     return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
   }
 };
 
-Picture ReadFrame(const fs::path& path) { return {ReadPng(path.string(), 640, 480, PngFormat::kRgb)}; }
+Picture ReadFrame(const fs::path& path, int width = 640, int height = 480) {
+  return {ReadPng(path.string(), width, height, PngFormat::kRgb), width};
+}
 
 std::uint32_t LittleEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
@@ -238,17 +241,14 @@ TEST_F(Capture, LargerFramesHoldTheGoldenFrameScaledByWholePixelsOnBlack) {
     const RunResult result =
         RunCapture({"--frames", frames.string(), "--from", "8.5", "--seconds", "0.01", "--size", size});
     ASSERT_EQ(result.code, 0) << size << "\n" << result.stderrText;
-    std::vector<std::uint8_t> rgb;
-    ASSERT_NO_THROW(rgb = ReadPng((frames / "frame-000510.png").string(), c.width, c.height, PngFormat::kRgb))
-        << size;
+    Picture written;
+    ASSERT_NO_THROW(written = ReadFrame(frames / "frame-000510.png", c.width, c.height)) << size;
     int wrong = 0;
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) {
         const int sourceX = (x - c.left) / c.factor, sourceY = (y - c.top) / c.factor;
         const bool inPicture = x >= c.left && y >= c.top && sourceX < 640 && sourceY < 480;
-        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * c.width + x) * 3];
-        const std::uint32_t pixel = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        wrong += pixel != (inPicture ? golden.Pixel(sourceX, sourceY) : 0u);
+        wrong += written.Pixel(x, y) != (inPicture ? golden.Pixel(sourceX, sourceY) : 0u);
       }
     EXPECT_EQ(wrong, 0) << size;
   }

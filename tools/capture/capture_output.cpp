@@ -82,7 +82,7 @@ class Mp4Video final : public CaptureOutput {
                      "-hide_banner", "-loglevel", "error", "-nostats", "-y",
                      // 0xXXRRGGBB words as they lie in memory
                      "-f", "rawvideo", "-pixel_format", "bgr0",
-                     "-video_size", std::to_string(width) + "x" + std::to_string(height),
+                     "-video_size", std::to_string(scaled_.Width()) + "x" + std::to_string(scaled_.Height()),
                      "-framerate", std::to_string(framesPerSecond), "-i", "pipe:0",
                      "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-profile:v", "high",
                      "-pix_fmt", "yuv420p", "-bf", "2", "-g", keyframeInterval,
