@@ -275,7 +275,7 @@ class Sampler {
   std::int32_t maxU_ = 0, maxV_ = 0;
 };
 
-// The diffuse colour of one row, in the forms the kernels use.
+// The diffuse colour of one row, in the forms the stages use.
 struct RowColour {
   std::uint32_t bytes;
   Channels channels{};
@@ -296,6 +296,169 @@ struct RowColour {
   }
 };
 
+// One group of pixels on a span's row: the vector starting at column `x`.
+// Within the row a whole vector is read and written back, the pixels
+// outside the span unchanged: no other thread draws on this row.
+struct Group {
+  int x;
+  int count;   // pixels of the span in the group (all lanes when at least the vector)
+  bool whole;  // the whole vector lies within the row
+  M32 inside;  // the span's pixels
+};
+
+// Depth stage: which of the group's pixels pass the depth test; their
+// depths are written where the state says so.
+class DepthStage {
+ public:
+  DepthStage(const TriangleSetup& t, const DrawState& s)
+      : t_(t),
+        function_(s.depthFunction),
+        write_(s.depthWrite),
+        // A level, positive depth (the backdrop's 0.5) comes out of
+        // DepthAt's sums unchanged at every pixel: no arithmetic per group.
+        level_(t.zDx == 0.0f && t.zDy == 0.0f && t.z > 0.0f),
+        levelZ_(hn::Set(DF(), t.z < 1.0f ? t.z : 1.0f)),
+        lanes_(hn::ConvertTo(DF(), hn::Iota(DI32(), 0))) {}
+
+  HWY_INLINE void StartRow(const RenderTarget& target, int y) {
+    row_ = target.depth + y * target.width;
+    zRow_ = hn::Set(DF(), t_.zDy * static_cast<float>(y - t_.referenceY));
+  }
+
+  HWY_INLINE M32 Test(const Group& g) const {
+    const DF df;
+    const VF z = level_ ? levelZ_ : DepthAt(g.x);
+    const VF stored = g.whole ? hn::LoadU(df, row_ + g.x) : LoadFirst(df, row_ + g.x, g.count);
+    const M32 pass = hn::And(g.inside, DepthMask(function_, z, stored));
+    // Where every pixel fails (the backdrop's later tiles), the stored
+    // depths stay as they are.
+    if (write_ && !hn::AllFalse(D32(), pass)) {
+      if (g.whole) {
+        hn::StoreU(hn::IfThenElse(hn::RebindMask(df, pass), z, stored), df, row_ + g.x);
+      } else {
+        hn::BlendedStore(z, hn::RebindMask(df, pass), df, row_ + g.x);
+      }
+    }
+    return pass;
+  }
+
+ private:
+  // DepthAt for each lane, in its order of operations.
+  HWY_INLINE VF DepthAt(int x) const {
+    const DF df;
+    const VF dx = hn::Add(lanes_, hn::Set(df, static_cast<float>(x - t_.referenceX)));
+    const VF z = hn::Add(hn::Add(hn::Set(df, t_.z), hn::Mul(hn::Set(df, t_.zDx), dx)), zRow_);
+    return hn::Min(hn::Set(df, 1.0f), hn::Max(hn::Zero(df), z));
+  }
+
+  const TriangleSetup& t_;
+  DepthFunction function_;
+  bool write_;
+  bool level_;
+  VF levelZ_;
+  VF lanes_;
+  VF zRow_{};
+  float* row_ = nullptr;
+};
+
+// The texture coordinates of a group's pixels, stepped along the span.
+class TexturePosition {
+ public:
+  explicit TexturePosition(const TriangleSetup& t)
+      : t_(t),
+        uLanes_(hn::Mul(hn::Iota(D32(), 0), hn::Set(D32(), static_cast<std::uint32_t>(t.uDx)))),
+        vLanes_(hn::Mul(hn::Iota(D32(), 0), hn::Set(D32(), static_cast<std::uint32_t>(t.vDx)))),
+        uStep_(hn::Set(D32(), static_cast<std::uint32_t>(t.uDx) * static_cast<std::uint32_t>(hn::Lanes(D32())))),
+        vStep_(hn::Set(D32(), static_cast<std::uint32_t>(t.vDx) * static_cast<std::uint32_t>(hn::Lanes(D32())))) {}
+
+  // At pixel (x, y), in the planes' wrapping arithmetic.
+  HWY_INLINE void Start(int x, int y) {
+    const std::uint32_t ox = static_cast<std::uint32_t>(x - t_.referenceX);
+    const std::uint32_t oy = static_cast<std::uint32_t>(y - t_.referenceY);
+    const auto at = [&](std::uint32_t value, std::int32_t dx, std::int32_t dy) {
+      return value + static_cast<std::uint32_t>(dx) * ox + static_cast<std::uint32_t>(dy) * oy;
+    };
+    u_ = hn::Add(hn::Set(D32(), at(t_.u, t_.uDx, t_.uDy)), uLanes_);
+    v_ = hn::Add(hn::Set(D32(), at(t_.v, t_.vDx, t_.vDy)), vLanes_);
+  }
+
+  HWY_INLINE void Step() {
+    u_ = hn::Add(u_, uStep_);
+    v_ = hn::Add(v_, vStep_);
+  }
+
+  VI32 U() const { return hn::BitCast(DI32(), u_); }
+  VI32 V() const { return hn::BitCast(DI32(), v_); }
+
+ private:
+  const TriangleSetup& t_;
+  V32 uLanes_, vLanes_, uStep_, vStep_;
+  V32 u_{}, v_{};
+};
+
+// Shade stage: the colour stage 0 gives the group's pixels, the texture
+// modulated by the row's diffuse colour. Linear filtering first finds the
+// footprints: where none holds what the blending needs (`needed` not 0),
+// the pixels stay as they are, and Shade says so without filtering.
+template <Texturing kTexturing>
+class ShadeStage {
+ public:
+  ShadeStage(const TextureView& texture, std::uint8_t needed) : sampler_(texture), needed_(needed) {}
+
+  HWY_INLINE bool Shade(const TexturePosition& at, const RowColour& colour, Channels* source) const {
+    if constexpr (kTexturing == Texturing::Linear) {
+      const typename Sampler<kTexturing>::Place place = sampler_.Locate(at.U(), at.V());
+      if (needed_ && sampler_.Lacks(place, needed_)) return false;
+      *source = Modulate(sampler_.Filter(sampler_.Load(place)), colour.channels);
+    } else {
+      *source = Modulate(Split(sampler_.Point(at.U(), at.V())), colour.channels);
+    }
+    return true;
+  }
+
+ private:
+  Sampler<kTexturing> sampler_;
+  std::uint8_t needed_;
+};
+
+// Blend stage: the group's new colours from the source and what the target
+// holds.
+template <Blending kBlending>
+HWY_INLINE V32 Blend(const Channels& source, V32 destination) {
+  if constexpr (kBlending == Blending::Alpha) return BlendByAlpha(source, destination);
+  if constexpr (kBlending == Blending::Add) return AddSaturated(Join(source), destination);
+  return Join(source);
+}
+
+// The same for an untextured draw, whose source is the row's colour.
+template <Blending kBlending>
+HWY_INLINE V32 BlendDiffuse(const RowColour& colour, V32 destination) {
+  if constexpr (kBlending == Blending::Alpha) {
+    const Channels d = Split(destination);
+    return Join({Divide255(hn::Add(colour.sourceTimesAlpha.even, hn::Mul(d.even, colour.inverseAlpha))),
+                 Divide255(hn::Add(colour.sourceTimesAlpha.odd, hn::Mul(d.odd, colour.inverseAlpha)))});
+  }
+  const V32 source = hn::Set(D32(), colour.bytes);
+  if constexpr (kBlending == Blending::Add) return AddSaturated(source, destination);
+  return source;
+}
+
+// Store stage: the group's colours back into the row, opaque, only where
+// `write` holds (the span's pixels that passed the depth test).
+HWY_INLINE void Store(const Group& g, V32 out, V32 destination, M32 write, bool allWritten, std::uint32_t* pixels) {
+  const D32 d;
+  out = hn::Or(out, hn::Set(d, 0xFF000000u));
+  if (allWritten) {
+    hn::StoreU(out, d, pixels);
+  } else if (g.whole) {
+    hn::StoreU(hn::IfThenElse(write, out, destination), d, pixels);
+  } else {
+    hn::BlendedStore(out, write, d, pixels);
+  }
+}
+
+// A triangle, span by span, each span group by group through the stages:
+// depth, shade, blend, store.
 template <Texturing kTexturing, Blending kBlending, bool kDepth>
 void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
   // Adding a black texel, or blending one of alpha 0, leaves the colour as
@@ -309,23 +472,13 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
     return;
   }
   if (clipping) rows = clip.Rows(rows);
-  const std::uint8_t needed = kBlending == Blending::Add ? kColourContent : kAlphaContent;
+  const std::uint8_t needed = !clipping ? 0 : kBlending == Blending::Add ? kColourContent : kAlphaContent;
 
   const D32 d;
-  const DI32 di;
-  const DF df;
   const int lanes = static_cast<int>(hn::Lanes(d));
-  const Sampler<kTexturing> sampler(s.texture);
-  const V32 uLanes = hn::Mul(hn::Iota(d, 0), hn::Set(d, static_cast<std::uint32_t>(t.uDx)));
-  const V32 vLanes = hn::Mul(hn::Iota(d, 0), hn::Set(d, static_cast<std::uint32_t>(t.vDx)));
-  const V32 uStep = hn::Set(d, static_cast<std::uint32_t>(t.uDx) * static_cast<std::uint32_t>(lanes));
-  const V32 vStep = hn::Set(d, static_cast<std::uint32_t>(t.vDx) * static_cast<std::uint32_t>(lanes));
-  const V32 opaque = hn::Set(d, 0xFF000000u);
-  const VF zLanes = hn::ConvertTo(df, hn::Iota(di, 0));
-  // A level, positive depth (the backdrop's 0.5) comes out of DepthAt's
-  // sums unchanged at every pixel: no arithmetic per group.
-  const bool levelDepth = t.zDx == 0.0f && t.zDy == 0.0f && t.z > 0.0f;
-  const VF level = hn::Set(df, t.z < 1.0f ? t.z : 1.0f);
+  DepthStage depth(t, s);
+  TexturePosition position(t);
+  const ShadeStage<kTexturing> shade(s.texture, needed);
   const bool colourPerTriangle = (t.colourDy[0] | t.colourDy[1] | t.colourDy[2] | t.colourDy[3]) == 0;
   const RowColour triangleColour(t, t.referenceY);
 
@@ -339,93 +492,23 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
       if (x0 >= x1) continue;
     }
     const RowColour colour = colourPerTriangle ? triangleColour : RowColour(t, y);
-    const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
-    const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
-    V32 u = hn::Add(
-        hn::Set(d, t.u + static_cast<std::uint32_t>(t.uDx) * ox + static_cast<std::uint32_t>(t.uDy) * oy), uLanes);
-    V32 v = hn::Add(
-        hn::Set(d, t.v + static_cast<std::uint32_t>(t.vDx) * ox + static_cast<std::uint32_t>(t.vDy) * oy), vLanes);
-    const VF zRow = hn::Set(df, t.zDy * static_cast<float>(y - t.referenceY));
+    if constexpr (kTextured) position.Start(x0, y);
+    if constexpr (kDepth) depth.StartRow(target, y);
     std::uint32_t* row = target.colour + y * target.width;
-    float* depthRow = kDepth ? target.depth + y * target.width : nullptr;
 
     for (int x = x0; x < x1; x += lanes) {
-      // Within the row, a whole vector of pixels is read and written back,
-      // those outside the span unchanged: no other thread draws on this row.
-      const bool whole = x + lanes <= target.width;
-      const M32 inside = hn::FirstN(d, static_cast<std::size_t>(x1 - x));
-      M32 write = inside;
-      if constexpr (kDepth) {
-        VF z = level;
-        if (!levelDepth) {
-          const VF dx = hn::Add(zLanes, hn::Set(df, static_cast<float>(x - t.referenceX)));
-          z = hn::Add(hn::Add(hn::Set(df, t.z), hn::Mul(hn::Set(df, t.zDx), dx)), zRow);
-          z = hn::Min(hn::Set(df, 1.0f), hn::Max(hn::Zero(df), z));
-        }
-        const VF stored =
-            whole ? hn::LoadU(df, depthRow + x) : LoadFirst(df, depthRow + x, x1 - x);
-        write = hn::And(write, DepthMask(s.depthFunction, z, stored));
-        // Where every pixel fails (the backdrop's later tiles), the
-        // stored depths stay as they are.
-        if (s.depthWrite && !hn::AllFalse(d, write)) {
-          if (whole) {
-            hn::StoreU(hn::IfThenElse(hn::RebindMask(df, write), z, stored), df, depthRow + x);
-          } else {
-            hn::BlendedStore(z, hn::RebindMask(df, write), df, depthRow + x);
-          }
-        }
-      }
-      // Linear filtering first finds the footprints: where none holds what
-      // the blending needs, the pixels stay as they are without filtering.
-      typename Sampler<kTexturing>::Place place{};
-      bool blank = false;
-      if constexpr (kTexturing == Texturing::Linear) {
-        place = sampler.Locate(hn::BitCast(di, u), hn::BitCast(di, v));
-        blank = clipping && sampler.Lacks(place, needed);
-      }
-      if (!blank && !hn::AllFalse(d, write)) {
+      const Group g{x, std::min(x1 - x, lanes), x + lanes <= target.width,
+                    hn::FirstN(d, static_cast<std::size_t>(x1 - x))};
+      M32 write = g.inside;
+      if constexpr (kDepth) write = depth.Test(g);
+      Channels source{};
+      if (!hn::AllFalse(d, write) && (!kTextured || shade.Shade(position, colour, &source))) {
         std::uint32_t* pixels = row + x;
-        const V32 destination = whole ? hn::LoadU(d, pixels) : LoadFirst(d, pixels, x1 - x);
-        V32 out;
-        if constexpr (kTextured) {
-          Channels texel{};
-          if constexpr (kTexturing == Texturing::Linear) {
-            texel = Modulate(sampler.Filter(sampler.Load(place)), colour.channels);
-          } else {
-            texel = Modulate(Split(sampler.Point(hn::BitCast(di, u), hn::BitCast(di, v))), colour.channels);
-          }
-          if constexpr (kBlending == Blending::Alpha) {
-            out = BlendByAlpha(texel, destination);
-          } else if constexpr (kBlending == Blending::Add) {
-            out = AddSaturated(Join(texel), destination);
-          } else {
-            out = Join(texel);
-          }
-        } else {
-          const V32 source = hn::Set(d, colour.bytes);
-          if constexpr (kBlending == Blending::Alpha) {
-            const Channels dc = Split(destination);
-            out = Join({Divide255(hn::Add(colour.sourceTimesAlpha.even, hn::Mul(dc.even, colour.inverseAlpha))),
-                        Divide255(hn::Add(colour.sourceTimesAlpha.odd, hn::Mul(dc.odd, colour.inverseAlpha)))});
-          } else if constexpr (kBlending == Blending::Add) {
-            out = AddSaturated(source, destination);
-          } else {
-            out = source;
-          }
-        }
-        out = hn::Or(out, opaque);
-        if (!kDepth && x + lanes <= x1) {
-          hn::StoreU(out, d, pixels);
-        } else if (whole) {
-          hn::StoreU(hn::IfThenElse(write, out, destination), d, pixels);
-        } else {
-          hn::BlendedStore(out, write, d, pixels);
-        }
+        const V32 destination = g.whole ? hn::LoadU(d, pixels) : LoadFirst(d, pixels, g.count);
+        const V32 out = kTextured ? Blend<kBlending>(source, destination) : BlendDiffuse<kBlending>(colour, destination);
+        Store(g, out, destination, write, !kDepth && g.count == lanes, pixels);
       }
-      if constexpr (kTextured) {
-        u = hn::Add(u, uStep);
-        v = hn::Add(v, vStep);
-      }
+      if constexpr (kTextured) position.Step();
     }
   }
 }
