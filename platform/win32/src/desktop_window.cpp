@@ -8,6 +8,7 @@
 
 #include "desktop_message_box.h"
 #include "desktop_window.h"
+#include "software_gl.h"
 #include "window_backend.h"
 #include "x11_window_watch.h"
 
@@ -91,11 +92,13 @@ class DesktopBackend final : public WindowBackend {
       width = desktop.w;
       height = desktop.h;
     }
-    // Made for OpenGL where it exists: a renderer created later on a window
-    // without the flag replaces the X window, and the focus and any key
-    // pressed meanwhile are lost with the old one.
+    // Made for OpenGL where it exists and will be used: a renderer created
+    // later on a window without the flag replaces the X window, and the
+    // focus and any key pressed meanwhile are lost with the old one. The
+    // flag alone loads and starts the OpenGL driver.
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
+    if (!internal::PresentWithoutGl())
+      window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window) window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags);
     if (!window) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
