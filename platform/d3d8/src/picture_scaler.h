@@ -31,6 +31,8 @@ class PictureScaler {
   // For each row of the frame, the first row of the picture showing it;
   // one more entry closes the last row's span.
   std::vector<int> firstRows_;
+  // One picture row, scaled.
+  mutable std::vector<std::uint32_t> row_;
 };
 
 }  // namespace platform::d3d8
