@@ -29,7 +29,11 @@ export DISPLAY=:$(head -n1 "$work/display")
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
 for run in $(seq "$runs"); do
-  "$probe" "$program" 10 | tee -a "$work/results"
+  # SDL's disk driver announces itself on stderr: shown only on failure.
+  if ! "$probe" "$program" 10 2>"$work/stderr" | tee -a "$work/results" || [ "${PIPESTATUS[0]}" != 0 ]; then
+    cat "$work/stderr" >&2
+    exit 1
+  fi
   # The window is gone and the screen black again before the next start.
   sleep 1
 done

@@ -49,7 +49,9 @@ std::unique_ptr<Presenter> CreateDesktopPresenter(int width, int height) {
   // A window destroyed by someone else gets no picture; the program is
   // told and ends.
   if (!window || !internal::DesktopWindowIntact()) return std::make_unique<NoWindowPresenter>();
-  if (internal::PresentWithoutGl()) return CreateWindowSurfacePresenter(window, width, height);
+  // A framebuffer of another pixel format is left to a renderer.
+  if (internal::PresentWithoutGl())
+    if (std::unique_ptr<Presenter> presenter = CreateWindowSurfacePresenter(window, width, height)) return presenter;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) return nullptr;
   if (internal::RendererIsSoftwareGl(renderer)) {
