@@ -93,15 +93,15 @@ class DesktopBackend final : public WindowBackend {
       width = desktop.w;
       height = desktop.h;
     }
-    // Made for OpenGL where it exists and will be used: a renderer created
-    // later on a window without the flag replaces the X window, and the
-    // focus and any key pressed meanwhile are lost with the old one. The
-    // flag alone loads and starts the OpenGL driver.
     // Without a window manager no one acts on the full-screen request (the
     // desktop-sized borderless window at the origin fills the screen as it
     // is), and SDL would hold up showing the window 100 ms waiting for it.
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     if (WindowManagerRunning()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made for OpenGL where it exists and will be used: a renderer created
+    // later on a window without the flag replaces the X window, and the
+    // focus and any key pressed meanwhile are lost with the old one. The
+    // flag alone loads and starts the OpenGL driver.
     if (!internal::PresentWithoutGl())
       window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window) window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags);
