@@ -14,6 +14,9 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "child_process.h"
 #include "x_session.h"
@@ -63,19 +66,23 @@ bool WaitFor(double seconds, const std::function<bool()>& condition) {
 
 class IntroUnderX : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartIntro("disk");
+  void SetUp() override { StartIntroWindow({}); }
+  void TearDown() override { std::remove(audioFile.c_str()); }
+
+  // With sound, and `extraEnvironment` added to the intro's environment.
+  void StartIntroWindow(const std::vector<std::string>& extraEnvironment) {
+    StartIntro("disk", extraEnvironment);
     window = session.WaitForWindow("Velkarion", 10.0);
     ASSERT_TRUE(window) << "no window named Velkarion appeared\n" << intro->Stderr();
     // Keys go where the focus is, as for a user at the keyboard.
     ASSERT_TRUE(session.WaitForFocus(*window, 10.0)) << "the window never took the focus";
   }
-  void TearDown() override { std::remove(audioFile.c_str()); }
 
-  void StartIntro(const std::string& audioDriver) {
+  void StartIntro(const std::string& audioDriver, const std::vector<std::string>& extraEnvironment = {}) {
     ASSERT_TRUE(session.Running()) << "Xvfb did not start";
-    intro.emplace(std::vector<std::string>{VELKARION_EXECUTABLE},
-                  IntroEnvironment(session.DisplayName(), audioFile, audioDriver));
+    std::vector<std::string> environment = IntroEnvironment(session.DisplayName(), audioFile, audioDriver);
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    intro.emplace(std::vector<std::string>{VELKARION_EXECUTABLE}, environment);
   }
 
   // Viewable windows named Velkarion that are not the full-screen one.
@@ -160,7 +167,43 @@ TEST_F(IntroUnderX, AWindowDestroyedByAnotherClientEndsItAsClosingDoes) {
   EXPECT_EQ(intro->Stderr().find("X Error"), std::string::npos) << intro->Stderr();
 }
 
-TEST_F(IntroUnderX, FillsTheScreenWithItsPictureAspectKept) {
+// The picture as SDL's logical size shows it on this screen: the 640 x 480
+// frame scaled by 3/2 to 960 x 720 between black bars, each screen pixel
+// showing the frame pixel under its centre (nearest neighbour). Where a
+// centre falls exactly on the border of two frame pixels either may show:
+// OpenGL rasterisers round those ties either way.
+constexpr int kPictureLeft = 160;
+constexpr int kPictureWidth = 960;
+constexpr int kScaleNumerator = 3, kScaleDenominator = 2;
+
+// The frame pixels (first, second; the same but at a tie) that picture
+// pixel `d` may show, along one axis: floor((d + 1/2) / scale).
+std::pair<int, int> FramePixelsUnder(int d) {
+  const int twiceTimesDenominator = (2 * d + 1) * kScaleDenominator;
+  const int pixel = twiceTimesDenominator / (2 * kScaleNumerator);
+  return {twiceTimesDenominator % (2 * kScaleNumerator) == 0 ? pixel - 1 : pixel, pixel};
+}
+
+// The picture pixel whose centre lies well inside frame pixel `s`.
+int PicturePixelOver(int s) { return (2 * s + 1) * kScaleNumerator / (2 * kScaleDenominator); }
+
+// How the intro presents: without OpenGL where OpenGL would draw on the
+// processor, as under Xvfb; through SDL's OpenGL renderer when the user
+// names it. Both show the same picture.
+struct PresentationCase {
+  const char* name;
+  std::vector<std::string> environment;
+  bool loadsOpenGl;
+};
+
+void PrintTo(const PresentationCase& c, std::ostream* out) { *out << c.name; }
+
+class IntroUnderXPresented : public IntroUnderX, public ::testing::WithParamInterface<PresentationCase> {
+ protected:
+  void SetUp() override { StartIntroWindow(GetParam().environment); }
+};
+
+TEST_P(IntroUnderXPresented, FillsTheScreenWithItsPictureAspectKept) {
   // Wait for frames to arrive, then look near the picture's top right
   // corner, where no effect draws.
   std::uint32_t corner = 0;
@@ -169,10 +212,53 @@ TEST_F(IntroUnderX, FillsTheScreenWithItsPictureAspectKept) {
     corner = session.RootPixel(1100, 4);
   }
   EXPECT_EQ(corner, 0x10101Cu);
-  for (int x : {0, 150, 1130, kScreenWidth - 1}) EXPECT_EQ(session.RootPixel(x, 360), 0u) << "bar at x " << x;
+  const std::vector<std::uint32_t> screen = session.RootPixels();
+  ASSERT_EQ(screen.size(), std::size_t(kScreenWidth) * kScreenHeight);
+  const auto at = [&](int x, int y) { return screen[std::size_t(y) * kScreenWidth + x]; };
+
+  int barPixels = 0;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      if ((x < kPictureLeft || x >= kPictureLeft + kPictureWidth) && at(x, y) != 0) ++barPixels;
+  EXPECT_EQ(barPixels, 0) << "pixels of the bars that are not black";
+
+  // The frame, read back from the screen where no tie can blur it; then
+  // every picture pixel must be one its centre may show.
+  std::vector<std::uint32_t> frame(640 * 480);
+  int frameEdges = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      frame[y * 640 + x] = at(kPictureLeft + PicturePixelOver(x), PicturePixelOver(y));
+      if (x > 0 && frame[y * 640 + x] != frame[y * 640 + x - 1]) ++frameEdges;
+    }
+  ASSERT_GT(frameEdges, 1000) << "too plain a frame to tell one scaling from another";
+  int wrong = 0;
+  std::string firstWrong;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const auto [row1, row2] = FramePixelsUnder(y);
+      const auto [column1, column2] = FramePixelsUnder(x);
+      const std::uint32_t pixel = at(kPictureLeft + x, y);
+      bool shown = false;
+      for (int row : {row1, row2})
+        for (int column : {column1, column2}) shown = shown || frame[row * 640 + column] == pixel;
+      if (!shown && wrong++ == 0)
+        firstWrong = "first at picture pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  EXPECT_EQ(wrong, 0) << "picture pixels that show no frame pixel under their centre; " << firstWrong;
+
+  std::ifstream maps("/proc/" + std::to_string(intro->Pid()) + "/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(mapped.find("/libGL") != std::string::npos, GetParam().loadsOpenGl) << "OpenGL's libraries loaded";
+
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
   EXPECT_EQ(intro->WaitForExit(2.0), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Presentations, IntroUnderXPresented,
+                         ::testing::Values(PresentationCase{"WithoutOpenGl", {}, false},
+                                           PresentationCase{"OnOpenGlRenderer", {"SDL_RENDER_DRIVER=opengl"}, true}),
+                         [](const ::testing::TestParamInfo<PresentationCase>& info) { return info.param.name; });
 
 TEST_F(IntroUnderX, PlaysItsMusicWhileItRuns) {
   usleep(1'500'000);

@@ -1,10 +1,13 @@
 // Presentation on the desktop: a streaming texture on an SDL renderer,
 // scaled to the desktop-sized window with its aspect kept (black bars),
-// shown at vertical sync.
+// shown at vertical sync. Where OpenGL would draw on the processor, the
+// window's own framebuffer instead (window_surface_presenter.cpp).
 #include <SDL.h>
 
 #include "desktop_window.h"
 #include "presenter.h"
+#include "software_gl.h"
+#include "window_surface_presenter.h"
 
 namespace platform::d3d8 {
 
@@ -46,8 +49,15 @@ std::unique_ptr<Presenter> CreateDesktopPresenter(int width, int height) {
   // A window destroyed by someone else gets no picture; the program is
   // told and ends.
   if (!window || !internal::DesktopWindowIntact()) return std::make_unique<NoWindowPresenter>();
+  // A framebuffer of another pixel format is left to a renderer.
+  if (internal::PresentWithoutGl())
+    if (std::unique_ptr<Presenter> presenter = CreateWindowSurfacePresenter(window, width, height)) return presenter;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) return nullptr;
+  if (internal::RendererIsSoftwareGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    return CreateWindowSurfacePresenter(window, width, height);
+  }
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!texture || SDL_RenderSetLogicalSize(renderer, width, height) != 0) {

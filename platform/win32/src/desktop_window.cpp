@@ -8,7 +8,9 @@
 
 #include "desktop_message_box.h"
 #include "desktop_window.h"
+#include "software_gl.h"
 #include "window_backend.h"
+#include "x11_window_manager.h"
 #include "x11_window_watch.h"
 
 namespace platform::win32 {
@@ -91,11 +93,17 @@ class DesktopBackend final : public WindowBackend {
       width = desktop.w;
       height = desktop.h;
     }
-    // Made for OpenGL where it exists: a renderer created later on a window
-    // without the flag replaces the X window, and the focus and any key
-    // pressed meanwhile are lost with the old one.
-    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
+    // Without a window manager no one acts on the full-screen request (the
+    // desktop-sized borderless window at the origin fills the screen as it
+    // is), and SDL would hold up showing the window 100 ms waiting for it.
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (WindowManagerRunning()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made for OpenGL where it exists and will be used: a renderer created
+    // later on a window without the flag replaces the X window, and the
+    // focus and any key pressed meanwhile are lost with the old one. The
+    // flag alone loads and starts the OpenGL driver.
+    if (!internal::PresentWithoutGl())
+      window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags | SDL_WINDOW_OPENGL);
     if (!window) window = SDL_CreateWindow("Velkarion", 0, 0, width, height, flags);
     if (!window) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);

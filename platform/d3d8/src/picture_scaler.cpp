@@ -1,0 +1,78 @@
+#include "picture_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::d3d8 {
+
+namespace {
+
+// The frame's pixel under the centre of picture pixel `d`, for a scale of
+// numerator / denominator: floor((d + 1/2) / scale), exactly, in integers.
+int SourceIndex(int d, std::int64_t numerator, std::int64_t denominator, int limit) {
+  return std::min(static_cast<int>((2 * d + 1) * denominator / (2 * numerator)), limit - 1);
+}
+
+// Copies a row into the window's framebuffer. The framebuffer is out of
+// the caches by the time it is written again (the X server reads it, a
+// frame is drawn in between): on x86 the pixels go straight to memory,
+// which saves reading each line of it into the cache first.
+void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count) {
+#if defined(__SSE2__)
+  int x = 0;
+  for (; x < count && reinterpret_cast<std::uintptr_t>(to + x) % 16 != 0; ++x) to[x] = from[x];
+  for (; x + 4 <= count; x += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+  for (; x < count; ++x) to[x] = from[x];
+#else
+  std::memcpy(to, from, std::size_t(count) * 4);
+#endif
+}
+
+}  // namespace
+
+PictureScaler::PictureScaler(int frameWidth, int frameHeight, int windowWidth, int windowHeight)
+    : frameWidth_(frameWidth) {
+  // The scale is windowWidth / frameWidth or windowHeight / frameHeight,
+  // whichever is smaller, kept as a fraction.
+  const bool widthLimits = std::int64_t{windowWidth} * frameHeight <= std::int64_t{windowHeight} * frameWidth;
+  const std::int64_t numerator = widthLimits ? windowWidth : windowHeight;
+  const std::int64_t denominator = widthLimits ? frameWidth : frameHeight;
+  const int width = static_cast<int>(frameWidth * numerator / denominator);
+  const int height = static_cast<int>(frameHeight * numerator / denominator);
+  picture_ = {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+
+  sourceColumns_.resize(width);
+  row_.resize(width);
+  for (int x = 0; x < width; ++x) sourceColumns_[x] = SourceIndex(x, numerator, denominator, frameWidth);
+  // Rows map in order, so each frame row's picture rows are one span.
+  firstRows_.assign(frameHeight + 1, height);
+  for (int y = height - 1; y >= 0; --y) firstRows_[SourceIndex(y, numerator, denominator, frameHeight)] = y;
+  for (int row = frameHeight - 1; row >= 0; --row) firstRows_[row] = std::min(firstRows_[row], firstRows_[row + 1]);
+}
+
+void PictureScaler::Scale(const std::uint32_t* frame, std::uint32_t* window, int pitch) const {
+  auto* origin = reinterpret_cast<unsigned char*>(window) + std::ptrdiff_t{picture_.y} * pitch;
+  const int* columns = sourceColumns_.data();
+  const int width = picture_.width;
+  // Each frame row is scaled once, here in the cache, then copied to
+  // every picture row that shows it.
+  std::uint32_t* line = row_.data();
+  for (std::size_t frameRow = 0; frameRow + 1 < firstRows_.size(); ++frameRow) {
+    const int first = firstRows_[frameRow], end = firstRows_[frameRow + 1];
+    if (first == end) continue;  // a frame row no picture row shows
+    const std::uint32_t* source = frame + frameRow * frameWidth_;
+    for (int x = 0; x < width; ++x) line[x] = source[columns[x]];
+    for (int y = first; y < end; ++y)
+      CopyRow(reinterpret_cast<std::uint32_t*>(origin + std::ptrdiff_t{y} * pitch) + picture_.x, line, width);
+  }
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed pixels are in memory before the X server is told
+#endif
+}
+
+}  // namespace platform::d3d8
