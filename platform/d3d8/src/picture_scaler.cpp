@@ -1,13 +1,44 @@
-#include "picture_scaler.h"
+// The rows go to the framebuffer through Highway: compiled once per
+// instruction set, the best one picked at run time.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "picture_scaler.cpp"
+#include <hwy/foreach_target.h>  // must come before highway.h
+#include <hwy/cache_control.h>
+#include <hwy/highway.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "picture_scaler.h"
 
+HWY_BEFORE_NAMESPACE();
 namespace platform::d3d8 {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Copies a row into the window's framebuffer. The framebuffer is out of
+// the caches by the time it is written again (the X server reads it, a
+// frame is drawn in between): whole vectors go straight to memory, which
+// saves reading each line of it into the cache first.
+void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count) {
+  const hn::ScalableTag<std::uint32_t> d;
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  int x = 0;
+  for (; x < count && reinterpret_cast<std::uintptr_t>(to + x) % (lanes * sizeof(std::uint32_t)) != 0; ++x)
+    to[x] = from[x];
+  for (; x + lanes <= count; x += lanes) hn::Stream(hn::LoadU(d, from + x), d, to + x);
+  for (; x < count; ++x) to[x] = from[x];
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace platform::d3d8
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace platform::d3d8 {
+
+HWY_EXPORT(CopyRow);
 
 namespace {
 
@@ -15,22 +46,6 @@ namespace {
 // numerator / denominator: floor((d + 1/2) / scale), exactly, in integers.
 int SourceIndex(int d, std::int64_t numerator, std::int64_t denominator, int limit) {
   return std::min(static_cast<int>((2 * d + 1) * denominator / (2 * numerator)), limit - 1);
-}
-
-// Copies a row into the window's framebuffer. The framebuffer is out of
-// the caches by the time it is written again (the X server reads it, a
-// frame is drawn in between): on x86 the pixels go straight to memory,
-// which saves reading each line of it into the cache first.
-void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count) {
-#if defined(__SSE2__)
-  int x = 0;
-  for (; x < count && reinterpret_cast<std::uintptr_t>(to + x) % 16 != 0; ++x) to[x] = from[x];
-  for (; x + 4 <= count; x += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
-  for (; x < count; ++x) to[x] = from[x];
-#else
-  std::memcpy(to, from, std::size_t(count) * 4);
-#endif
 }
 
 }  // namespace
@@ -68,11 +83,10 @@ void PictureScaler::Scale(const std::uint32_t* frame, std::uint32_t* window, int
     const std::uint32_t* source = frame + frameRow * frameWidth_;
     for (int x = 0; x < width; ++x) line[x] = source[columns[x]];
     for (int y = first; y < end; ++y)
-      CopyRow(reinterpret_cast<std::uint32_t*>(origin + std::ptrdiff_t{y} * pitch) + picture_.x, line, width);
+      HWY_DYNAMIC_DISPATCH(CopyRow)(reinterpret_cast<std::uint32_t*>(origin + std::ptrdiff_t{y} * pitch) + picture_.x, line, width);
   }
-#if defined(__SSE2__)
-  _mm_sfence();  // the streamed pixels are in memory before the X server is told
-#endif
+  hwy::FlushStream();  // the streamed pixels are in memory before the X server is told
 }
 
 }  // namespace platform::d3d8
+#endif  // HWY_ONCE
