@@ -8,11 +8,15 @@
 # running and its resident memory (now and peak), then ends it with
 # SIGTERM; the last line gives the medians. Variables set for the command
 # reach the program, e.g. SDL_RENDER_DRIVER=opengl scripts/measure-live.sh
-# measures the OpenGL renderer. Builds the program and the probe first.
+# measures the OpenGL renderer. Installs what is missing and builds the
+# program and the probe first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-3}
+source scripts/packages.sh
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}"
+cmake --preset linux >/dev/null
 cmake --build --preset linux -j2 --target velkarion live_picture_probe >/dev/null
 program=${VELKARION:-build/velkarion}
 probe=build/bench/live_picture_probe
