@@ -123,7 +123,7 @@ V32 AddSaturated(V32 a, V32 b) {
 }
 
 // The comparisons of DepthPasses, NaN included.
-M32 DepthMask(DepthFunction f, VF z, VF stored) {
+HWY_INLINE M32 DepthMask(DepthFunction f, VF z, VF stored) {
   const DF df;
   const D32 d;
   switch (f) {
