@@ -139,6 +139,34 @@ HWY_INLINE M32 DepthMask(DepthFunction f, VF z, VF stored) {
   return hn::RebindMask(d, hn::Not(hn::FirstN(df, 0)));
 }
 
+// The filter's products t * w >> 8 (pixel_math.h), for each channel t of
+// the low or the high bytes of 16-bit lanes and a weight w of at most
+// 16384, and the texel rows' offsets y * (2^shift + 1). Most instruction
+// sets take the product as the high half of (t << 8) * w, one multiply.
+// WebAssembly has no 16-bit multiply-high (Highway builds it from two
+// widening multiplies and a shuffle, about ten instructions in V8), nor a
+// vector shift by a count that V8 keeps in the loop (it splits it into
+// four scalar shifts); there t * (w >> 8) + (t * (w & 0xFF) >> 8) gives
+// the same bits, as both products fit in 16 bits, and the row offset is
+// one multiply. Together a sixth of the page's frame.
+#if HWY_TARGET == HWY_WASM
+V16 WeighLowBytes(V16 t, V16 w) {
+  const D16 d16;
+  const V16 low = hn::And(t, hn::Set(d16, 0x00FF));
+  return hn::Add(hn::Mul(low, hn::ShiftRight<8>(w)), hn::ShiftRight<8>(hn::Mul(low, hn::And(w, hn::Set(d16, 0x00FF)))));
+}
+V16 WeighHighBytes(V16 t, V16 w) {
+  const D16 d16;
+  const V16 high = hn::ShiftRight<8>(t);
+  return hn::Add(hn::Mul(high, hn::ShiftRight<8>(w)), hn::ShiftRight<8>(hn::Mul(high, hn::And(w, hn::Set(d16, 0x00FF)))));
+}
+VI32 TimesStride(VI32 y, int shift) { return hn::Mul(y, hn::Set(DI32(), (1 << shift) + 1)); }
+#else
+V16 WeighLowBytes(V16 t, V16 w) { return hn::MulHigh(hn::ShiftLeft<8>(t), w); }
+V16 WeighHighBytes(V16 t, V16 w) { return hn::MulHigh(hn::And(t, hn::Set(D16(), 0xFF00)), w); }
+VI32 TimesStride(VI32 y, int shift) { return hn::Add(hn::ShiftLeftSame(y, shift), y); }
+#endif
+
 // Each pixel's 2 x 2 texel footprint, top-left texel at `at[p]` (a word
 // index into the texels, rows `stride` apart). Gathers cost a load per
 // texel and are slow on some processors; here each pixel takes two 64-bit
@@ -239,15 +267,14 @@ class Sampler {
     return f;
   }
 
-  // Each product t * w >> 8 is the high half of (t << 8) * w.
   static Channels Filter(const Footprints& f) {
     const D16 d16;
     V16 even = hn::Zero(d16);
     V16 odd = hn::Zero(d16);
     const auto weigh = [&](V32 texel, V16 weight) {
       const V16 t = hn::BitCast(d16, texel);
-      even = hn::Add(even, hn::MulHigh(hn::ShiftLeft<8>(t), weight));
-      odd = hn::Add(odd, hn::MulHigh(hn::And(t, hn::Set(d16, 0xFF00)), weight));
+      even = hn::Add(even, WeighLowBytes(t, weight));
+      odd = hn::Add(odd, WeighHighBytes(t, weight));
     };
     weigh(f.t00, f.w00);
     weigh(f.t10, f.w10);
@@ -266,7 +293,7 @@ class Sampler {
   }
 
   // Texel (x, y) is word y * (width + 1) + x.
-  VI32 Index(VI32 x, VI32 y) const { return hn::Add(hn::Add(hn::ShiftLeftSame(y, widthShift_), y), x); }
+  VI32 Index(VI32 x, VI32 y) const { return hn::Add(TimesStride(y, widthShift_), x); }
 
   const std::uint32_t* texels_;
   const std::uint8_t* content_;
