@@ -4,8 +4,10 @@
 //
 // Along a row a texture coordinate is linear in x, so each end of the box's
 // coordinate range is a line on the screen: per row one multiply-add for
-// each of four lines. The cut is generous by a pixel on each side; every
-// pixel it drops samples only texels outside the box.
+// each of four lines, in 40.24 fixed point (a double's floor per line and
+// row cost a tenth of the page's frame). The cut is generous by a pixel on
+// each side, which the fixed point's error (under 1/8 pixel) cannot use
+// up; every pixel it drops samples only texels outside the box.
 #pragma once
 
 #include <algorithm>
@@ -26,9 +28,7 @@ class TexelBoxClip {
     lowerLimits_ = upperLimits_ = rowTests_ = 0;
     // Lanes 0, 1 bound the span from below, 2, 3 from above; unused lanes
     // sit far outside the screen.
-    c_[0] = c_[1] = -1e9;
-    c_[2] = c_[3] = 1e9;
-    d_[0] = d_[1] = d_[2] = d_[3] = 0;
+    for (int i = 0; i < 4; ++i) line_[i] = {i < 2 ? -kFar : kFar, 0};
     const Range u = RangeOf(box.x0, box.x1, texture.width, linear);
     const Range v = RangeOf(box.y0, box.y1, texture.height, linear);
     AddAxis(t, static_cast<std::int32_t>(t.u), t.uDx, t.uDy, u);
@@ -52,11 +52,10 @@ class TexelBoxClip {
       }
     }
     // Lines 0 and 1 bound the span from below, 2 and 3 from above.
-    double limit[4];
-    for (int i = 0; i < 4; ++i) limit[i] = std::floor(c_[i] + d_[i] * y);
-    const double first = std::min(std::max({limit[0] - 1, limit[1] - 1, static_cast<double>(*x0)}),
-                                  static_cast<double>(*x1));
-    const double end = std::max(std::min({limit[2] + 2, limit[3] + 2, static_cast<double>(*x1)}), first);
+    std::int64_t limit[4];
+    for (int i = 0; i < 4; ++i) limit[i] = (line_[i].column + line_[i].perRow * y) >> kLineFractionBits;
+    const std::int64_t first = std::min(std::max({limit[0] - 1, limit[1] - 1, std::int64_t{*x0}}), std::int64_t{*x1});
+    const std::int64_t end = std::max(std::min({limit[2] + 2, limit[3] + 2, std::int64_t{*x1}}), first);
     *x0 = static_cast<int>(first);
     *x1 = static_cast<int>(end);
   }
@@ -129,23 +128,37 @@ class TexelBoxClip {
       rowTest_[rowTests_++] = {value, dy, t.referenceY, r};
       return;
     }
-    // value + dx * (x - rx) + dy * (y - ry) = threshold, solved for x.
+    // value + dx * (x - rx) + dy * (y - ry) = threshold, solved for x:
+    // x = c + d * y. A line too steep or too far for the fixed point
+    // leaves its side of the span open, which only draws more.
     const double inverse = 1.0 / dx;
     const double d = -static_cast<double>(dy) * inverse;
     const auto line = [&](std::int64_t threshold, bool lower) {
       const double c = t.referenceX + (static_cast<double>(threshold) - value + static_cast<double>(dy) * t.referenceY) *
                                           inverse;
       const int lane = lower ? lowerLimits_++ : 2 + upperLimits_++;
-      c_[lane] = c;
-      d_[lane] = d;
+      if (std::abs(c) < kLimitColumn && std::abs(d) < kLimitPerRow) {
+        line_[lane] = {static_cast<std::int64_t>(std::floor(std::ldexp(c, kLineFractionBits))),
+                       static_cast<std::int64_t>(std::floor(std::ldexp(d, kLineFractionBits)))};
+      }
     };
     if (r.lowBounded) line(r.low, dx > 0);
     if (r.highBounded) line(r.high, dx < 0);
   }
 
-  // The column c + d * y of each line.
-  double c_[4];
-  double d_[4];
+  // The column c + d * y of each line, both in 40.24 fixed point. Rows
+  // lie within the target, so below 2^21: with |c| < 2^30 and |d| < 2^10
+  // no sum reaches 2^63, and as each is rounded down by under 2^-24, a
+  // row's column is off by less than 2^-24 * (1 + 2^21) = 1/8 pixel, inside
+  // the pixel of slack.
+  struct Line {
+    std::int64_t column, perRow;
+  };
+  static constexpr int kLineFractionBits = 24;
+  static constexpr double kLimitColumn = 1 << 30;
+  static constexpr double kLimitPerRow = 1 << 10;
+  static constexpr std::int64_t kFar = std::int64_t{1} << 54;  // 2^30 columns
+  Line line_[4];
   int lowerLimits_ = 0, upperLimits_ = 0;
   RowTest rowTest_[2];
   int rowTests_ = 0;
