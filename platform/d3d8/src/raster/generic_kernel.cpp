@@ -4,41 +4,47 @@
 
 namespace platform::d3d8 {
 
+namespace {
+
+// Pixels [x0, x1) of row y, one at a time; an empty range draws nothing.
+void DrawSpan(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, int y, int x0, int x1) {
+  const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
+  const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
+  const auto start = [ox, oy](std::uint32_t value, std::int32_t dx, std::int32_t dy) {
+    return value + static_cast<std::uint32_t>(dx) * ox + static_cast<std::uint32_t>(dy) * oy;
+  };
+  std::uint32_t colour[4];
+  for (int c = 0; c < 4; ++c) colour[c] = start(t.colour[c], t.colourDx[c], t.colourDy[c]);
+  std::uint32_t u = start(t.u, t.uDx, t.uDy);
+  std::uint32_t v = start(t.v, t.vDx, t.vDy);
+  std::uint32_t* pixel = target.colour + y * target.width;
+  float* depth = s.depthTest ? target.depth + y * target.width : nullptr;
+  for (int x = x0; x < x1; ++x) {
+    bool visible = true;
+    if (depth) {
+      const float z = DepthAt(t, x, y);
+      visible = DepthPasses(s.depthFunction, z, depth[x]);
+      if (visible && s.depthWrite) depth[x] = z;
+    }
+    if (visible) {
+      std::uint32_t diffuse = 0;
+      for (int c = 0; c < 4; ++c) diffuse |= ColourFromFixed(static_cast<std::int32_t>(colour[c])) << (8 * c);
+      const std::uint32_t texel =
+          s.textured ? SampleTexture(s, t.filter, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v)) : 0;
+      pixel[x] = BlendPixel(s, CombineStage(s, texel, diffuse), pixel[x]);
+    }
+    for (int c = 0; c < 4; ++c) colour[c] += static_cast<std::uint32_t>(t.colourDx[c]);
+    u += static_cast<std::uint32_t>(t.uDx);
+    v += static_cast<std::uint32_t>(t.vDx);
+  }
+}
+
+}  // namespace
+
 void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
   SpanWalker walker(t, target.width, rows);
-  for (Span span; walker.Next(&span);) {
-    const int y = span.row;
-    const int x0 = span.x0;
-    const int x1 = span.x1;
-    const std::uint32_t ox = static_cast<std::uint32_t>(x0 - t.referenceX);
-    const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
-    const auto start = [ox, oy](std::uint32_t value, std::int32_t dx, std::int32_t dy) {
-      return value + static_cast<std::uint32_t>(dx) * ox + static_cast<std::uint32_t>(dy) * oy;
-    };
-    std::uint32_t colour[4];
-    for (int c = 0; c < 4; ++c) colour[c] = start(t.colour[c], t.colourDx[c], t.colourDy[c]);
-    std::uint32_t u = start(t.u, t.uDx, t.uDy);
-    std::uint32_t v = start(t.v, t.vDx, t.vDy);
-    std::uint32_t* pixel = target.colour + y * target.width;
-    float* depth = s.depthTest ? target.depth + y * target.width : nullptr;
-    for (int x = x0; x < x1; ++x) {
-      bool visible = true;
-      if (depth) {
-        const float z = DepthAt(t, x, y);
-        visible = DepthPasses(s.depthFunction, z, depth[x]);
-        if (visible && s.depthWrite) depth[x] = z;
-      }
-      if (visible) {
-        std::uint32_t diffuse = 0;
-        for (int c = 0; c < 4; ++c) diffuse |= ColourFromFixed(static_cast<std::int32_t>(colour[c])) << (8 * c);
-        const std::uint32_t texel =
-            s.textured ? SampleTexture(s, t.filter, static_cast<std::int32_t>(u), static_cast<std::int32_t>(v)) : 0;
-        pixel[x] = BlendPixel(s, CombineStage(s, texel, diffuse), pixel[x]);
-      }
-      for (int c = 0; c < 4; ++c) colour[c] += static_cast<std::uint32_t>(t.colourDx[c]);
-      u += static_cast<std::uint32_t>(t.uDx);
-      v += static_cast<std::uint32_t>(t.vDx);
-    }
+  for (SpanRows spans; walker.Next(&spans);) {
+    for (int i = 0; i < spans.count; ++i) DrawSpan(t, s, target, spans.first + i, spans.x0[i], spans.x1[i]);
   }
 }
 

@@ -171,14 +171,15 @@ VI32 TimesStride(VI32 y, int shift) { return hn::Add(hn::ShiftLeftSame(y, shift)
 // index into the texels, rows `stride` apart). Gathers cost a load per
 // texel and are slow on some processors; here each pixel takes two 64-bit
 // loads of adjacent texels, and four pixels at a time are sorted into
-// their lanes within 128 bits, then joined to the full width.
+// their lanes within 128 bits, then joined to the full width. Forced
+// inline: as a call, its four vectors came back through memory.
 template <class D>
 struct FootprintTexels {
   hn::Vec<D> t00, t10, t01, t11;
 };
 
 template <class D>
-FootprintTexels<D> LoadFootprints(D d, const std::uint32_t* texels, const std::int32_t* at, int stride) {
+HWY_INLINE FootprintTexels<D> LoadFootprints(D d, const std::uint32_t* texels, const std::int32_t* at, int stride) {
   if constexpr (hn::MaxLanes(D()) == 4) {
     const hn::Full64<std::uint32_t> d2;
     const auto pairs = [&](int p, int offset) {
@@ -510,32 +511,33 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
   const RowColour triangleColour(t, t.referenceY);
 
   SpanWalker walker(t, target.width, rows);
-  for (Span span; walker.Next(&span);) {
-    const int y = span.row;
-    int x0 = span.x0;
-    int x1 = span.x1;
-    if (clipping) {
-      clip.Clip(y, &x0, &x1);
+  for (SpanRows spans; walker.Next(&spans);) {
+    if (clipping) clip.Clip(&spans);
+    for (int i = 0; i < spans.count; ++i) {
+      const int x0 = spans.x0[i];
+      const int x1 = spans.x1[i];
       if (x0 >= x1) continue;
-    }
-    const RowColour colour = colourPerTriangle ? triangleColour : RowColour(t, y);
-    if constexpr (kTextured) position.Start(x0, y);
-    if constexpr (kDepth) depth.StartRow(target, y);
-    std::uint32_t* row = target.colour + y * target.width;
+      const int y = spans.first + i;
+      const RowColour colour = colourPerTriangle ? triangleColour : RowColour(t, y);
+      if constexpr (kTextured) position.Start(x0, y);
+      if constexpr (kDepth) depth.StartRow(target, y);
+      std::uint32_t* row = target.colour + y * target.width;
 
-    for (int x = x0; x < x1; x += lanes) {
-      const Group g{x, std::min(x1 - x, lanes), x + lanes <= target.width,
-                    hn::FirstN(d, static_cast<std::size_t>(x1 - x))};
-      M32 write = g.inside;
-      if constexpr (kDepth) write = depth.Test(g);
-      Channels source{};
-      if (!hn::AllFalse(d, write) && (!kTextured || shade.Shade(position, colour, &source))) {
-        std::uint32_t* pixels = row + x;
-        const V32 destination = g.whole ? hn::LoadU(d, pixels) : LoadFirst(d, pixels, g.count);
-        const V32 out = kTextured ? Blend<kBlending>(source, destination) : BlendDiffuse<kBlending>(colour, destination);
-        Store(g, out, destination, write, !kDepth && g.count == lanes, pixels);
+      for (int x = x0; x < x1; x += lanes) {
+        const Group g{x, std::min(x1 - x, lanes), x + lanes <= target.width,
+                      hn::FirstN(d, static_cast<std::size_t>(x1 - x))};
+        M32 write = g.inside;
+        if constexpr (kDepth) write = depth.Test(g);
+        Channels source{};
+        if (!hn::AllFalse(d, write) && (!kTextured || shade.Shade(position, colour, &source))) {
+          std::uint32_t* pixels = row + x;
+          const V32 destination = g.whole ? hn::LoadU(d, pixels) : LoadFirst(d, pixels, g.count);
+          const V32 out =
+              kTextured ? Blend<kBlending>(source, destination) : BlendDiffuse<kBlending>(colour, destination);
+          Store(g, out, destination, write, !kDepth && g.count == lanes, pixels);
+        }
+        if constexpr (kTextured) position.Step();
       }
-      if constexpr (kTextured) position.Step();
     }
   }
 }

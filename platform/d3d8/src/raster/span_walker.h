@@ -1,5 +1,6 @@
 // Walks a set-up triangle, or a convex quad merged from two of them, row
-// by row, giving each row's run of covered pixels in turn. The run's ends
+// by row, giving each row's run of covered pixels, a batch of rows at a
+// time. The run's ends
 // come from exact integer stepping of the edges, so they are the pixels
 // the reference rasteriser's edge functions accept, and no per-pixel
 // coverage test is left for the kernels, which drive the loop.
@@ -93,9 +94,17 @@ struct Chain {
 
 }  // namespace span_walk
 
-struct Span {
-  int row;
-  int x0, x1;  // pixels [x0, x1), within [0, width)
+// The runs of a batch of consecutive rows, x0[i] and x1[i] for row
+// first + i: pixels [x0, x1) within [0, width), none where x0 >= x1.
+// Batched, the edge stepping runs in a loop of its own with its state in
+// registers; called once per row it cost a third of the work per row and
+// pushed the kernels' vectors out of registers.
+struct SpanRows {
+  static constexpr int kCapacity = 32;
+  int first;
+  int count;
+  int x0[kCapacity];
+  int x1[kCapacity];
 };
 
 class SpanWalker {
@@ -113,24 +122,29 @@ class SpanWalker {
     left_.Seek(row_);
   }
 
-  // The next row's run that holds a pixel; false when none is left. (Forced
-  // inline into the kernels it made them slower: more of their vectors
-  // spilled.)
-  bool Next(Span* span) {
-    while (row_ < end_) {
-      const int row = row_;
-      const int x0 = static_cast<int>(std::max<std::int64_t>(left_.edge.column, 0));
-      const int x1 = static_cast<int>(std::min<std::int64_t>(right_.edge.column, width_));
-      if (++row_ < end_) {
-        left_.Step(row_);
-        right_.Step(row_);
-      }
-      if (x0 < x1) {
-        *span = {row, x0, x1};
-        return true;
+  // The next batch of rows; false when no row is left.
+  bool Next(SpanRows* spans) {
+    if (row_ >= end_) return false;
+    const int count = std::min(end_ - row_, SpanRows::kCapacity);
+    span_walk::Chain left = left_;
+    span_walk::Chain right = right_;
+    const std::int64_t width = width_;
+    for (int i = 0; i < count; ++i) {
+      spans->x0[i] = static_cast<int>(std::max<std::int64_t>(left.edge.column, 0));
+      spans->x1[i] = static_cast<int>(std::min<std::int64_t>(right.edge.column, width));
+      const int next = row_ + i + 1;
+      // The last row has no edge below it to step to.
+      if (next < end_) {
+        left.Step(next);
+        right.Step(next);
       }
     }
-    return false;
+    spans->first = row_;
+    spans->count = count;
+    row_ += count;
+    left_ = left;
+    right_ = right;
+    return true;
   }
 
  private:

@@ -3,8 +3,8 @@
 // texels outside the box (adding black, blending at alpha 0) skip the rest.
 //
 // Along a row a texture coordinate is linear in x, so each end of the box's
-// coordinate range is a line on the screen: per row one multiply-add for
-// each of four lines, in 40.24 fixed point (a double's floor per line and
+// coordinate range is a line on the screen: per row one add for each of
+// four lines, stepped in 40.24 fixed point (a double's floor per line and
 // row cost a tenth of the page's frame). The cut is generous by a pixel on
 // each side, which the fixed point's error (under 1/8 pixel) cannot use
 // up; every pixel it drops samples only texels outside the box.
@@ -16,6 +16,7 @@
 
 #include "pixel_math.h"
 #include "raster_types.h"
+#include "span_walker.h"
 #include "triangle_setup.h"
 
 namespace platform::d3d8 {
@@ -41,23 +42,35 @@ class TexelBoxClip {
   // only these spares the edge stepping of rows that Clip would empty.
   RowBand Rows(RowBand rows) const { return {std::max(rows.begin, firstRow_), std::min(rows.end, endRow_)}; }
 
-  // Narrows the pixels [*x0, *x1) of row y, possibly to nothing.
-  void Clip(int y, int* x0, int* x1) const {
+  // Narrows each row's pixels, possibly to nothing.
+  void Clip(SpanRows* spans) const {
+    // Each line's column on the batch's rows, stepped: the same integers
+    // as column + perRow * y.
+    std::int64_t at[4];
+    for (int i = 0; i < 4; ++i) at[i] = line_[i].column + line_[i].perRow * spans->first;
+    for (int r = 0; r < spans->count; ++r) {
+      std::int64_t limit[4];
+      for (int i = 0; i < 4; ++i) {
+        limit[i] = at[i] >> kLineFractionBits;
+        at[i] += line_[i].perRow;
+      }
+      // Lines 0 and 1 bound the span from below, 2 and 3 from above.
+      const std::int64_t x0 = spans->x0[r];
+      const std::int64_t x1 = spans->x1[r];
+      const std::int64_t first = std::min(std::max({limit[0] - 1, limit[1] - 1, x0}), x1);
+      const std::int64_t end = std::max(std::min({limit[2] + 2, limit[3] + 2, x1}), first);
+      spans->x0[r] = static_cast<int>(first);
+      spans->x1[r] = static_cast<int>(end);
+    }
     for (int i = 0; i < rowTests_; ++i) {
-      const RowTest& r = rowTest_[i];
-      const std::int64_t c = r.base + r.step * (y - r.referenceY);
-      if ((r.range.lowBounded && c < r.range.low) || (r.range.highBounded && c >= r.range.high)) {
-        *x1 = *x0;
-        return;
+      const RowTest& t = rowTest_[i];
+      for (int r = 0; r < spans->count; ++r) {
+        const std::int64_t c = t.base + t.step * (spans->first + r - t.referenceY);
+        if ((t.range.lowBounded && c < t.range.low) || (t.range.highBounded && c >= t.range.high)) {
+          spans->x1[r] = spans->x0[r];
+        }
       }
     }
-    // Lines 0 and 1 bound the span from below, 2 and 3 from above.
-    std::int64_t limit[4];
-    for (int i = 0; i < 4; ++i) limit[i] = (line_[i].column + line_[i].perRow * y) >> kLineFractionBits;
-    const std::int64_t first = std::min(std::max({limit[0] - 1, limit[1] - 1, std::int64_t{*x0}}), std::int64_t{*x1});
-    const std::int64_t end = std::max(std::min({limit[2] + 2, limit[3] + 2, std::int64_t{*x1}}), first);
-    *x0 = static_cast<int>(first);
-    *x1 = static_cast<int>(end);
   }
 
  private:
