@@ -151,8 +151,10 @@ class TexelBoxClip {
                                           inverse;
       const int lane = lower ? lowerLimits_++ : 2 + upperLimits_++;
       if (std::abs(c) < kLimitColumn && std::abs(d) < kLimitPerRow) {
-        line_[lane] = {static_cast<std::int64_t>(std::floor(std::ldexp(c, kLineFractionBits))),
-                       static_cast<std::int64_t>(std::floor(std::ldexp(d, kLineFractionBits)))};
+        // Scaling by a power of two is exact, and as a multiply it is not
+        // the library call std::ldexp is (a tenth of this clip's work).
+        line_[lane] = {static_cast<std::int64_t>(std::floor(c * kLineOne)),
+                       static_cast<std::int64_t>(std::floor(d * kLineOne))};
       }
     };
     if (r.lowBounded) line(r.low, dx > 0);
@@ -168,6 +170,7 @@ class TexelBoxClip {
     std::int64_t column, perRow;
   };
   static constexpr int kLineFractionBits = 24;
+  static constexpr double kLineOne = 1 << kLineFractionBits;
   static constexpr double kLimitColumn = 1 << 30;
   static constexpr double kLimitPerRow = 1 << 10;
   static constexpr std::int64_t kFar = std::int64_t{1} << 54;  // 2^30 columns
