@@ -3,6 +3,7 @@
 // the plain reference path: the same draws must give the same bits.
 // Random draws reach every kernel and state here; the real intro's frames
 // are held on every path by tests/golden.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -161,7 +162,11 @@ TEST_P(RandomDraws, Agree) {
     const bool depth = pick(3) == 0;
     const bool depthWrite = pick(2) == 0;
     const bool flat = pick(2) == 0;
-    const bool quad = pick(2) == 0;  // axis-aligned, colour fading downwards only
+    // Axis-aligned quads (colour fading downwards only) and turned
+    // squares, each a strip of two; else random strips and lists.
+    const std::uint32_t shape = pick(4);
+    const bool quad = shape == 0;
+    const bool turned = shape == 1;
     const DWORD cull = D3DCULL_NONE + pick(3);
 
     std::vector<ColouredTexturedVertex> vertices;
@@ -170,7 +175,24 @@ TEST_P(RandomDraws, Agree) {
     const bool nearScreen = pick(8) != 0;
     const float low = nearScreen ? -60.0f : -3000.0f;
     const float high = nearScreen ? 700.0f : 3000.0f;
-    if (quad) {
+    if (turned) {
+      // Turned the way the galaxy's stars are: the halves' corners round
+      // apart, so their texture planes differ in the last bits.
+      const float cx = coordinate(low, high), cy = coordinate(low, high);
+      const float half = coordinate(1.0f, 40.0f);
+      const float angle = coordinate(0.0f, 6.2832f);
+      const float c = std::cos(angle) * half, s = std::sin(angle) * half;
+      const D3DCOLOR colour = random();
+      const float u1 = coordinate(-0.2f, 0.3f), u2 = coordinate(0.7f, 1.2f);
+      const float v1 = coordinate(-0.2f, 0.3f), v2 = coordinate(0.7f, 1.2f);
+      const float z = pick(2) ? 0.5f : coordinate(0.0f, 1.0f);
+      vertices = {{cx - c + s, cy - s - c, z, 1, colour, u1, v1},
+                  {cx + c + s, cy + s - c, z, 1, colour, u2, v1},
+                  {cx - c - s, cy - s + c, z, 1, colour, u1, v2},
+                  {cx + c - s, cy + s + c, z, 1, colour, u2, v2}};
+      triangles = 2;
+      type = D3DPT_TRIANGLESTRIP;
+    } else if (quad) {
       const float x1 = coordinate(low, high), y1 = coordinate(low, high);
       const float x2 = x1 + coordinate(0.25f, 300.0f), y2 = y1 + coordinate(0.25f, 200.0f);
       const D3DCOLOR top = random(), bottom = pick(2) ? top : random();

@@ -23,12 +23,10 @@ void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, co
     }
   };
   // The fast path draws a pair of triangles that make a quad as one shape:
-  // one span per row instead of two. Most of the galaxy's squares stay two
-  // shapes: their corners are rounded one by one, so the halves' texture
-  // planes differ in the last bit. Merging those too, with a per-lane
-  // choice between two sets of planes split at the shared edge, cut the
-  // spans by 40% but cost 3% more instructions (the choice in every group,
-  // larger setups) for no clear gain in time.
+  // one span per row instead of two, one texel box clip. The galaxy's
+  // turned squares have halves whose texture planes differ in the last
+  // bits (their corners are rounded one by one); each row of those passes
+  // from one half's planes to the other's at the shared edge.
   TriangleSetup pending;
   bool havePending = false;
   TriangleSetup setup;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "pixel_pipeline.h"
 #include "span_walker.h"
 #include "triangle_kernels.h"
@@ -42,9 +44,25 @@ void DrawSpan(const TriangleSetup& t, const DrawState& s, const RenderTarget& ta
 }  // namespace
 
 void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
+  // A split quad's right half: its own texture planes, all else shared.
+  TriangleSetup right = t;
+  if (t.split) {
+    right.u = t.halves.u;
+    right.v = t.halves.v;
+    right.uDx = t.halves.uDx;
+    right.uDy = t.halves.uDy;
+    right.vDx = t.halves.vDx;
+    right.vDy = t.halves.vDy;
+  }
   SpanWalker walker(t, target.width, rows);
   for (SpanRows spans; walker.Next(&spans);) {
-    for (int i = 0; i < spans.count; ++i) DrawSpan(t, s, target, spans.first + i, spans.x0[i], spans.x1[i]);
+    for (int i = 0; i < spans.count; ++i) {
+      const int x0 = spans.x0[i], x1 = spans.x1[i];
+      if (x0 >= x1) continue;
+      const int split = t.split ? std::clamp(spans.split[i], x0, x1) : x1;
+      DrawSpan(t, s, target, spans.first + i, x0, split);
+      DrawSpan(right, s, target, spans.first + i, split, x1);
+    }
   }
 }
 

@@ -389,39 +389,98 @@ class DepthStage {
   float* row_ = nullptr;
 };
 
-// The texture coordinates of a group's pixels, stepped along the span.
-class TexturePosition {
- public:
-  explicit TexturePosition(const TriangleSetup& t)
-      : t_(t),
-        uLanes_(hn::Mul(hn::Iota(D32(), 0), hn::Set(D32(), static_cast<std::uint32_t>(t.uDx)))),
-        vLanes_(hn::Mul(hn::Iota(D32(), 0), hn::Set(D32(), static_cast<std::uint32_t>(t.vDx)))),
-        uStep_(hn::Set(D32(), static_cast<std::uint32_t>(t.uDx) * static_cast<std::uint32_t>(hn::Lanes(D32())))),
-        vStep_(hn::Set(D32(), static_cast<std::uint32_t>(t.vDx) * static_cast<std::uint32_t>(hn::Lanes(D32())))) {}
+// One half's texture planes: the coordinates of a group of pixels, and
+// their step from one group to the next.
+struct TexturePlanes {
+  TexturePlanes(std::uint32_t u, std::uint32_t v, std::int32_t uDx, std::int32_t uDy, std::int32_t vDx,
+                std::int32_t vDy, const TriangleSetup& t)
+      : u(u),
+        v(v),
+        uDx(uDx),
+        uDy(uDy),
+        vDx(vDx),
+        vDy(vDy),
+        referenceX(t.referenceX),
+        referenceY(t.referenceY),
+        uLanes(hn::Mul(hn::Iota(D32(), 0), hn::Set(D32(), static_cast<std::uint32_t>(uDx)))),
+        vLanes(hn::Mul(hn::Iota(D32(), 0), hn::Set(D32(), static_cast<std::uint32_t>(vDx)))),
+        uStep(hn::Set(D32(), static_cast<std::uint32_t>(uDx) * static_cast<std::uint32_t>(hn::Lanes(D32())))),
+        vStep(hn::Set(D32(), static_cast<std::uint32_t>(vDx) * static_cast<std::uint32_t>(hn::Lanes(D32())))) {}
 
-  // At pixel (x, y), in the planes' wrapping arithmetic.
-  HWY_INLINE void Start(int x, int y) {
-    const std::uint32_t ox = static_cast<std::uint32_t>(x - t_.referenceX);
-    const std::uint32_t oy = static_cast<std::uint32_t>(y - t_.referenceY);
+  // The group starting at pixel (x, y), in the planes' wrapping arithmetic.
+  HWY_INLINE void At(int x, int y, V32* groupU, V32* groupV) const {
+    const std::uint32_t ox = static_cast<std::uint32_t>(x - referenceX);
+    const std::uint32_t oy = static_cast<std::uint32_t>(y - referenceY);
     const auto at = [&](std::uint32_t value, std::int32_t dx, std::int32_t dy) {
       return value + static_cast<std::uint32_t>(dx) * ox + static_cast<std::uint32_t>(dy) * oy;
     };
-    u_ = hn::Add(hn::Set(D32(), at(t_.u, t_.uDx, t_.uDy)), uLanes_);
-    v_ = hn::Add(hn::Set(D32(), at(t_.v, t_.vDx, t_.vDy)), vLanes_);
+    *groupU = hn::Add(hn::Set(D32(), at(u, uDx, uDy)), uLanes);
+    *groupV = hn::Add(hn::Set(D32(), at(v, vDx, vDy)), vLanes);
+  }
+
+  std::uint32_t u, v;
+  std::int32_t uDx, uDy, vDx, vDy;
+  int referenceX, referenceY;
+  V32 uLanes, vLanes, uStep, vStep;
+};
+
+// The texture coordinates of a group's pixels, stepped along the span. A
+// split quad's row passes to its right half's planes once, in the group
+// that holds the split column: that group takes each lane from its own
+// half, and the groups after it step on from the right half's planes.
+class TexturePosition {
+ public:
+  explicit TexturePosition(const TriangleSetup& t)
+      : split_(t.split),
+        left_(t.u, t.v, t.uDx, t.uDy, t.vDx, t.vDy, t),
+        right_(t.halves.u, t.halves.v, t.halves.uDx, t.halves.uDy, t.halves.vDx, t.halves.vDy, t) {}
+
+  HWY_INLINE void Start(int x, int y, int split) {
+    x_ = x;
+    y_ = y;
+    switchAt_ = split_ ? split - static_cast<int>(hn::Lanes(D32())) : kNever;
+    left_.At(x, y, &u_, &v_);
+    uStep_ = left_.uStep;
+    vStep_ = left_.vStep;
+    groupU_ = u_;
+    groupV_ = v_;
+    if (x > switchAt_) Switch();
   }
 
   HWY_INLINE void Step() {
+    x_ += static_cast<int>(hn::Lanes(D32()));
     u_ = hn::Add(u_, uStep_);
     v_ = hn::Add(v_, vStep_);
+    groupU_ = u_;
+    groupV_ = v_;
+    if (x_ > switchAt_) Switch();
   }
 
-  VI32 U() const { return hn::BitCast(DI32(), u_); }
-  VI32 V() const { return hn::BitCast(DI32(), v_); }
+  VI32 U() const { return hn::BitCast(DI32(), groupU_); }
+  VI32 V() const { return hn::BitCast(DI32(), groupV_); }
 
  private:
-  const TriangleSetup& t_;
-  V32 uLanes_, vLanes_, uStep_, vStep_;
-  V32 u_{}, v_{};
+  static constexpr int kNever = 1 << 30;
+
+  // This group holds the right half's first pixel: its lanes before the
+  // split keep the left half's coordinates.
+  void Switch() {
+    const int left = std::max(switchAt_ + static_cast<int>(hn::Lanes(D32())) - x_, 0);
+    right_.At(x_, y_, &u_, &v_);
+    const M32 leftLanes = hn::FirstN(D32(), static_cast<std::size_t>(left));
+    groupU_ = hn::IfThenElse(leftLanes, groupU_, u_);
+    groupV_ = hn::IfThenElse(leftLanes, groupV_, v_);
+    uStep_ = right_.uStep;
+    vStep_ = right_.vStep;
+    switchAt_ = kNever;
+  }
+
+  bool split_;
+  TexturePlanes left_, right_;
+  int x_ = 0, y_ = 0;
+  int switchAt_ = kNever;  // a group starting after this column holds right-half pixels
+  V32 u_{}, v_{}, uStep_{}, vStep_{};
+  V32 groupU_{}, groupV_{};
 };
 
 // Shade stage: the colour stage 0 gives the group's pixels, the texture
@@ -519,7 +578,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
       if (x0 >= x1) continue;
       const int y = spans.first + i;
       const RowColour colour = colourPerTriangle ? triangleColour : RowColour(t, y);
-      if constexpr (kTextured) position.Start(x0, y);
+      if constexpr (kTextured) position.Start(x0, y, t.split ? spans.split[i] : 0);
       if constexpr (kDepth) depth.StartRow(target, y);
       std::uint32_t* row = target.colour + y * target.width;
 

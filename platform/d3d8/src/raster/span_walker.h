@@ -105,6 +105,9 @@ struct SpanRows {
   int count;
   int x0[kCapacity];
   int x1[kCapacity];
+  // Split quads only: the row's pixels from this column on are the right
+  // half's (HalfSplit); it may lie outside [x0, x1).
+  int split[kCapacity];
 };
 
 class SpanWalker {
@@ -120,6 +123,12 @@ class SpanWalker {
     left_ = {&t, top, -1, 0, 0, {}};
     right_.Seek(row_);
     left_.Seek(row_);
+    if (t.split) {
+      const HalfSplit& h = t.halves;
+      shared_ = &h;
+      sharedTop_ = {t.x[h.top], t.y[h.top]};
+      sharedBottom_ = {t.x[h.bottom], t.y[h.bottom]};
+    }
   }
 
   // The next batch of rows; false when no row is left.
@@ -141,6 +150,7 @@ class SpanWalker {
     }
     spans->first = row_;
     spans->count = count;
+    if (shared_) Split(spans);
     row_ += count;
     left_ = left;
     right_ = right;
@@ -148,9 +158,42 @@ class SpanWalker {
   }
 
  private:
+  struct Point {
+    std::int64_t x, y;
+  };
+
+  // Each row's split column: the shared edge's, stepped like the outline's
+  // edges, on the rows it serves; past either end, the whole row is one
+  // half's.
+  void Split(SpanRows* spans) {
+    constexpr int kAllRight = -(1 << 30), kAllLeft = 1 << 30;
+    for (int i = 0; i < spans->count; ++i) {
+      const int row = spans->first + i;
+      const std::int64_t y = row * span_walk::kOne;
+      if (y < sharedTop_.y) {
+        spans->split[i] = shared_->aboveIsRight ? kAllRight : kAllLeft;
+      } else if (y >= sharedBottom_.y) {
+        spans->split[i] = shared_->belowIsRight ? kAllRight : kAllLeft;
+      } else {
+        if (!sharedStarted_) {
+          sharedEdge_.Start(sharedTop_.x, sharedTop_.y, sharedBottom_.x, sharedBottom_.y, row);
+          sharedStarted_ = true;
+        } else {
+          sharedEdge_.Step();
+        }
+        spans->split[i] = static_cast<int>(sharedEdge_.column);
+      }
+    }
+  }
+
   int width_;
   int row_, end_;
   span_walk::Chain left_{}, right_{};
+  // Split quads: the shared edge, started at the first row it serves.
+  const HalfSplit* shared_ = nullptr;
+  Point sharedTop_{}, sharedBottom_{};
+  bool sharedStarted_ = false;
+  span_walk::EdgeStepper sharedEdge_{};
 };
 
 }  // namespace platform::d3d8

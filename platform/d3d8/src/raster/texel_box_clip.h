@@ -30,8 +30,12 @@ class TexelBoxClip {
     // Lanes 0, 1 bound the span from below, 2, 3 from above; unused lanes
     // sit far outside the screen.
     for (int i = 0; i < 4; ++i) line_[i] = {i < 2 ? -kFar : kFar, 0};
-    const Range u = RangeOf(box.x0, box.x1, texture.width, linear);
-    const Range v = RangeOf(box.y0, box.y1, texture.height, linear);
+    // A split quad's clip comes from its left half's planes; widened by
+    // how far the right half's may stray from them, it holds the right
+    // half's pixels too.
+    const std::int64_t slack = t.split ? t.halves.slack : 0;
+    const Range u = RangeOf(box.x0, box.x1, texture.width, linear, slack);
+    const Range v = RangeOf(box.y0, box.y1, texture.height, linear, slack);
     AddAxis(t, static_cast<std::int32_t>(t.u), t.uDx, t.uDy, u);
     AddAxis(t, static_cast<std::int32_t>(t.v), t.vDx, t.vDy, v);
     FindRows(t, u, v);
@@ -88,12 +92,13 @@ class TexelBoxClip {
     Range range;
   };
 
-  static Range RangeOf(int first, int last, int size, bool linear) {
+  static Range RangeOf(int first, int last, int size, bool linear, std::int64_t slack) {
     constexpr std::int64_t kOne = std::int64_t{1} << kAttributeFractionBits;
     if (linear) {
-      return {first >= 2, last <= size - 2, (first - 1) * kOne + kAttributeHalf, (last + 1) * kOne + kAttributeHalf};
+      return {first >= 2, last <= size - 2, (first - 1) * kOne + kAttributeHalf - slack,
+              (last + 1) * kOne + kAttributeHalf + slack};
     }
-    return {first >= 1, last <= size - 2, first * kOne, (last + 1) * kOne};
+    return {first >= 1, last <= size - 2, first * kOne - slack, (last + 1) * kOne + slack};
   }
 
   // The pixels touching the box form a parallelogram in which y is affine

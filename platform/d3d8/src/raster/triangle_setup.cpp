@@ -174,6 +174,8 @@ bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterV
   } else {
     t->z = t->zDx = t->zDy = 0.0f;  // never read
   }
+  t->split = false;
+  t->halves = {};
   if (state.textured) {
     SetTexturePlanes(g, v, state, t);
   } else {
@@ -196,6 +198,92 @@ bool SamePlane(std::uint32_t a, std::int32_t adx, std::int32_t ady, std::uint32_
 
 std::int64_t Cross(const TriangleSetup& t, int a, int b, int c) {
   return (t.x[b] - t.x[a]) * (t.y[c] - t.y[b]) - (t.y[b] - t.y[a]) * (t.x[c] - t.x[b]);
+}
+
+// `half`'s plane moved to the reference pixel (rx, ry): exact, or false
+// when it would leave the signed 32-bit range the kernels read it in.
+bool MovePlane(std::uint32_t value, std::int32_t dx, std::int32_t dy, const TriangleSetup& half, int rx, int ry,
+               std::int64_t* moved) {
+  *moved = std::int64_t{static_cast<std::int32_t>(value)} + std::int64_t{dx} * (rx - half.referenceX) +
+           std::int64_t{dy} * (ry - half.referenceY);
+  return *moved >= INT32_MIN && *moved <= INT32_MAX;
+}
+
+// How far apart two planes from the quad's reference pixel come anywhere
+// in the quad, in the planes' units: an affine difference is greatest at a
+// corner. False when the steps differ by a texel a pixel or more, which no
+// pair of rounded halves does.
+bool PlaneGap(const TriangleSetup& quad, std::int64_t a, std::int32_t aDx, std::int32_t aDy, std::int64_t b,
+              std::int32_t bDx, std::int32_t bDy, std::int64_t* gap) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 16;
+  const std::int64_t dx = std::int64_t{aDx} - bDx;
+  const std::int64_t dy = std::int64_t{aDy} - bDy;
+  if (dx <= -kLimit || dx >= kLimit || dy <= -kLimit || dy >= kLimit) return false;
+  for (int c = 0; c < 4; ++c) {
+    // In 1/256 units: corners are snapped to 1/256 pixel. Every term is
+    // under 2^48 (values within 2^32, offsets within 2^30).
+    const std::int64_t scaled = (a - b) * 256 + dx * (quad.x[c] - std::int64_t{quad.referenceX} * 256) +
+                                dy * (quad.y[c] - std::int64_t{quad.referenceY} * 256);
+    *gap = std::max(*gap, (scaled < 0 ? -scaled : scaled) / 256 + 1);
+  }
+  return true;
+}
+
+// The split of a quad (corners as MergeIntoQuad orders them: the shared
+// edge joins 0 and 2, `first`'s half holds 3 and `second`'s 1) whose
+// halves' texture planes differ; false when they differ by a texel or more
+// anywhere in it.
+bool SplitIntoHalves(const TriangleSetup& first, const TriangleSetup& second, TriangleSetup* quad) {
+  const int rx = quad->referenceX, ry = quad->referenceY;
+  std::int64_t firstU, firstV, secondU, secondV;
+  if (!MovePlane(first.u, first.uDx, first.uDy, first, rx, ry, &firstU) ||
+      !MovePlane(first.v, first.vDx, first.vDy, first, rx, ry, &firstV) ||
+      !MovePlane(second.u, second.uDx, second.uDy, second, rx, ry, &secondU) ||
+      !MovePlane(second.v, second.vDx, second.vDy, second, rx, ry, &secondV)) {
+    return false;
+  }
+  std::int64_t gap = 0;
+  if (!PlaneGap(*quad, firstU, first.uDx, first.uDy, secondU, second.uDx, second.uDy, &gap) ||
+      !PlaneGap(*quad, firstV, first.vDx, first.vDy, secondV, second.vDx, second.vDy, &gap) ||
+      gap > (std::int64_t{1} << kAttributeFractionBits)) {
+    return false;
+  }
+
+  HalfSplit& h = quad->halves;
+  h.top = quad->y[0] <= quad->y[2] ? 0 : 2;
+  h.bottom = 2 - h.top;
+  const std::int64_t px = quad->x[h.top], py = quad->y[h.top];
+  // Left of the shared edge, going down it, is where the cross product of
+  // the edge and the way to a corner is positive (y grows downwards). A
+  // level edge serves no row: either half may be called left.
+  const std::int64_t ex = quad->x[h.bottom] - px, ey = quad->y[h.bottom] - py;
+  const bool firstIsLeft = ey == 0 || ex * (quad->y[3] - py) - ey * (quad->x[3] - px) > 0;
+  // A convex quad has at most one corner above the edge's top, and one
+  // below its bottom; the rows there are that corner's half's.
+  const bool firstAbove = quad->y[3] < py;
+  const bool firstBelow = quad->y[3] > quad->y[h.bottom];
+  h.aboveIsRight = firstAbove != firstIsLeft;
+  h.belowIsRight = firstBelow != firstIsLeft;
+  h.slack = gap;
+
+  const TriangleSetup& right = firstIsLeft ? second : first;
+  const std::int64_t leftU = firstIsLeft ? firstU : secondU, leftV = firstIsLeft ? firstV : secondV;
+  const std::int64_t rightU = firstIsLeft ? secondU : firstU, rightV = firstIsLeft ? secondV : firstV;
+  const TriangleSetup& left = firstIsLeft ? first : second;
+  quad->u = static_cast<std::uint32_t>(leftU);
+  quad->v = static_cast<std::uint32_t>(leftV);
+  quad->uDx = left.uDx;
+  quad->uDy = left.uDy;
+  quad->vDx = left.vDx;
+  quad->vDy = left.vDy;
+  h.u = static_cast<std::uint32_t>(rightU);
+  h.v = static_cast<std::uint32_t>(rightV);
+  h.uDx = right.uDx;
+  h.uDy = right.uDy;
+  h.vDx = right.vDx;
+  h.vDy = right.vDy;
+  quad->split = true;
+  return true;
 }
 
 }  // namespace
@@ -225,15 +313,14 @@ bool MergeIntoQuad(TriangleSetup* t, const TriangleSetup& next, bool depthTest) 
       return false;
     }
   }
-  if (!SamePlane(t->u, t->uDx, t->uDy, next.u, next.uDx, next.uDy, moveX, moveY) ||
-      !SamePlane(t->v, t->vDx, t->vDy, next.v, next.vDx, next.vDy, moveX, moveY) || t->filter != next.filter) {
-    return false;
-  }
+  if (t->filter != next.filter) return false;
   if (depthTest && !(t->zDx == 0.0f && t->zDy == 0.0f && next.zDx == 0.0f && next.zDy == 0.0f && t->z == next.z)) {
     return false;
   }
 
   // The quad, clockwise: m, next's far corner, then t's corners from n on.
+  // The shared edge joins its corners 0 and 2; next's half holds corner 1,
+  // t's corner 3.
   TriangleSetup quad = *t;
   quad.corners = 4;
   const int order[3] = {m, (m + 1) % 3, (m + 2) % 3};
@@ -247,6 +334,10 @@ bool MergeIntoQuad(TriangleSetup* t, const TriangleSetup& next, bool depthTest) 
   }
   for (int i = 0; i < 4; ++i) {
     if (Cross(quad, i, (i + 1) % 4, (i + 2) % 4) <= 0) return false;
+  }
+  if (!SamePlane(t->u, t->uDx, t->uDy, next.u, next.uDx, next.uDy, moveX, moveY) ||
+      !SamePlane(t->v, t->vDx, t->vDy, next.v, next.vDx, next.vDy, moveX, moveY)) {
+    if (!SplitIntoHalves(*t, next, &quad)) return false;
   }
   quad.columnBegin = std::min(t->columnBegin, next.columnBegin);
   quad.columnEnd = std::max(t->columnEnd, next.columnEnd);

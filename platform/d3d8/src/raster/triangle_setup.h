@@ -19,6 +19,23 @@ constexpr double kGuardBand = 2097152.0;  // 2^21 pixels
 // coordinates first move by whole turns), so 16.16 values cannot overflow.
 constexpr double kTexelCoordinateLimit = 16384.0;
 
+// Where a quad joined from two halves whose texture planes differ passes
+// from its left half to its right half. On the rows its shared edge
+// (corners `top` to `bottom`) serves, the pixels from that edge on are the
+// right half's; rows above the edge and rows below it lie wholly in one
+// half each.
+struct HalfSplit {
+  int top, bottom;  // top is not lower than bottom
+  bool aboveIsRight, belowIsRight;
+  // The right half's texture planes, from the quad's reference pixel.
+  std::uint32_t u, v;
+  std::int32_t uDx, uDy, vDx, vDy;
+  // The most the two halves' planes differ by anywhere in the quad, in
+  // 16.16 texels: a texel box clip made from the left half's planes and
+  // widened by this holds every pixel of the right half that it must.
+  std::int64_t slack;
+};
+
 struct TriangleSetup {
   // Snapped corners, ordered so that the doubled signed area is positive,
   // i.e. clockwise on the screen (y grows downwards). Three, or four once
@@ -42,6 +59,10 @@ struct TriangleSetup {
   std::int32_t uDx, uDy, vDx, vDy;
   float z, zDx, zDy;  // depth: (z + zDx * dx) + zDy * dy, clamped to 0..1
   Filter filter;      // magnification or minification, by the texel footprint
+  // A quad whose halves' texture planes differ (MergeIntoQuad): u and v
+  // above are its left half's, `halves` gives the right half's.
+  bool split;
+  HalfSplit halves;
 };
 
 // False when the triangle is culled, has no area, lies outside the target
@@ -53,7 +74,10 @@ bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterV
 // convex quad and have the same attribute planes, so that drawing the quad
 // gives exactly the pixels of drawing both: the top-left rule hands every
 // pixel of the shared edge to one of them, and the quad keeps it. Depth
-// counts only with `depthTest`, and must then be constant.
+// counts only with `depthTest`, and must then be constant. Texture planes
+// may differ by up to a texel (the halves of a turned square snapped
+// corner by corner differ in their last bits): the quad is then split
+// (HalfSplit), each pixel sampled with its own half's planes.
 bool MergeIntoQuad(TriangleSetup* t, const TriangleSetup& next, bool depthTest);
 
 // The depth of pixel (px, py), in the one order every path uses.
