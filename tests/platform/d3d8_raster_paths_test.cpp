@@ -251,6 +251,76 @@ TEST_P(RandomDraws, Agree) {
   }
 }
 
+// Tiles at one depth that overlap, each testing NOT EQUAL against the depth
+// the earlier ones wrote, so each pixel is darkened once: the fast path
+// skips the pixels it knows they fail at. Between rounds, sloped triangles,
+// tiles that fail or pass on equal depths and partial clears change the
+// depth under them, which it must not miss.
+class LevelTiles : public RasterPaths, public ::testing::WithParamInterface<RandomDrawCase> {};
+
+TEST_P(LevelTiles, AreDrawnOnceEach) {
+  offline::UseSimdTarget(GetParam().simdTarget);
+  std::mt19937 random(GetParam().seed);
+  const auto uniform = [&random](float low, float high) {
+    return low + (high - low) * static_cast<float>(random() % 10000) / 10000.0f;
+  };
+  const auto draw = [&](float x, float y, float w, float h, float z, DWORD function, D3DCOLOR colour) {
+    const ColouredVertex quad[4] = {{x, y, z, 1, colour}, {x + w, y, z, 1, colour}, {x, y + h, z, 1, colour},
+                                    {x + w, y + h, z, 1, colour}};
+    for (IDirect3DDevice8* device : AllDevices()) {
+      device->SetRenderState(D3DRS_ZFUNC, function);
+      ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColouredVertex)), D3D_OK);
+    }
+  };
+  for (IDirect3DDevice8* device : AllDevices()) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFC0A080, 1.0f, 0);
+    device->BeginScene();
+    device->SetTexture(0, nullptr);
+    device->SetVertexShader(kColoured);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  }
+  for (int round = 0; round < 4; ++round) {
+    for (int row = 0; row < 6; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        const float w = uniform(60.0f, 110.0f), h = uniform(60.0f, 100.0f);
+        // Each its own colour: the picture shows which tile a pixel took.
+        draw(column * 75.0f + uniform(-20.0f, 20.0f), row * 75.0f + uniform(-20.0f, 20.0f), w, h, 0.5f,
+             D3DCMP_NOTEQUAL, 0x60000000 | (random() & 0xFFFFFF));
+      }
+    }
+    // What changes the depth under the tiles between rounds.
+    const DWORD functions[] = {D3DCMP_LESS, D3DCMP_LESSEQUAL, D3DCMP_GREATER, D3DCMP_ALWAYS};
+    for (int i = 0; i < 6; ++i) {
+      draw(uniform(-50.0f, 600.0f), uniform(-50.0f, 440.0f), uniform(20.0f, 200.0f), uniform(20.0f, 200.0f),
+           i % 2 ? 0.5f : uniform(0.0f, 1.0f), functions[random() % 4], 0x80000000 | (random() & 0xFFFFFF));
+    }
+    // Sloped in depth, and shaded across its rows, which the fast path
+    // draws a pixel at a time.
+    const ColouredVertex sloped[3] = {{uniform(0.0f, 640.0f), uniform(0.0f, 480.0f), 0.1f, 1, 0x8000FF00},
+                                      {uniform(0.0f, 640.0f), uniform(0.0f, 480.0f), 0.5f, 1, 0x80FF0000},
+                                      {uniform(0.0f, 640.0f), uniform(0.0f, 480.0f), 0.9f, 1, 0x800000FF}};
+    const D3DRECT cleared{static_cast<LONG>(uniform(0.0f, 300.0f)), static_cast<LONG>(uniform(0.0f, 200.0f)),
+                          static_cast<LONG>(uniform(300.0f, 640.0f)), static_cast<LONG>(uniform(200.0f, 480.0f))};
+    const float clearedTo = round % 2 ? 0.5f : 1.0f;
+    for (IDirect3DDevice8* device : AllDevices()) {
+      device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+      ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, sloped, sizeof(ColouredVertex)), D3D_OK);
+      device->Clear(1, &cleared, D3DCLEAR_ZBUFFER, 0, clearedTo, 0);
+    }
+  }
+  ExpectSamePictures("level tiles");
+}
+
+INSTANTIATE_TEST_SUITE_P(TargetsAndSeeds, LevelTiles, ::testing::ValuesIn(EveryTargetAndSeed()),
+                         [](const ::testing::TestParamInfo<RandomDrawCase>& info) {
+                           return info.param.simdTarget + "_Seed" + std::to_string(info.param.seed);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(TargetsAndSeeds, RandomDraws, ::testing::ValuesIn(EveryTargetAndSeed()),
                          [](const ::testing::TestParamInfo<RandomDrawCase>& info) {
                            return info.param.simdTarget + "_Seed" + std::to_string(info.param.seed);

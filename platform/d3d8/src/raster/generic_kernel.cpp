@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "level_runs.h"
 #include "pixel_pipeline.h"
 #include "span_walker.h"
 #include "triangle_kernels.h"
@@ -39,6 +40,7 @@ void DrawSpan(const TriangleSetup& t, const DrawState& s, const RenderTarget& ta
     u += static_cast<std::uint32_t>(t.uDx);
     v += static_cast<std::uint32_t>(t.vDx);
   }
+  if (depth && s.depthWrite && target.levelRuns) target.levelRuns[y].Changed(x0, x1);
 }
 
 }  // namespace

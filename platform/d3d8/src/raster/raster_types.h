@@ -18,11 +18,16 @@ struct RasterVertex {
 
 // Colour as 0xXXRRGGBB words (the X byte is always written as 0xFF) and
 // depth as floats in 0..1, both `width` entries per row.
+struct LevelRun;  // level_runs.h
+
 struct RenderTarget {
   std::uint32_t* colour;
   float* depth;  // null when the device has no depth buffer
   int width;
   int height;
+  // One per depth row, kept by the fast path's writes of depth; null on
+  // the reference path and without a depth buffer.
+  LevelRun* levelRuns;
 };
 
 // Texels outside the box [x0, x1] x [y0, y1] (inclusive) are zero in the

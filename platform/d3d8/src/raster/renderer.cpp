@@ -11,6 +11,7 @@ Renderer::Renderer(int width, int height, bool depthBuffer, RasterSettings setti
       path_(settings.path),
       colour_(static_cast<std::size_t>(width) * height, 0xFF000000u) {
   if (depthBuffer) depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
+  if (depthBuffer && path_ == RasterPath::Fast) levelRuns_.assign(static_cast<std::size_t>(height), {0, width, 1.0f});
   if (settings.threads > 1) {
     crew_ = std::make_unique<RasterCrew>(settings.threads);
     balancer_ = std::make_unique<RowBalancer>(height, settings.threads);
@@ -19,7 +20,8 @@ Renderer::Renderer(int width, int height, bool depthBuffer, RasterSettings setti
 }
 
 RenderTarget Renderer::Target() {
-  return {colour_.data(), depth_.empty() ? nullptr : depth_.data(), width_, height_};
+  return {colour_.data(), depth_.empty() ? nullptr : depth_.data(), width_, height_,
+          levelRuns_.empty() ? nullptr : levelRuns_.data()};
 }
 
 void Renderer::ClearRows(const ClearCommand& c, const ClearRect* rects, RowBand rows) {
@@ -32,6 +34,7 @@ void Renderer::ClearRows(const ClearCommand& c, const ClearRect* rects, RowBand 
       const std::size_t row = static_cast<std::size_t>(y) * width_;
       if (c.colour) std::fill(colour_.begin() + row + r.x1, colour_.begin() + row + r.x2, pixel);
       if (c.depth && !depth_.empty()) std::fill(depth_.begin() + row + r.x1, depth_.begin() + row + r.x2, c.z);
+      if (c.depth && !levelRuns_.empty()) levelRuns_[static_cast<std::size_t>(y)].Filled(r.x1, r.x2, c.z);
     }
   }
 }

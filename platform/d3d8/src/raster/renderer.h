@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "draw_triangles.h"
+#include "level_runs.h"
 #include "raster_crew.h"
 #include "raster_types.h"
 #include "row_balancer.h"
@@ -75,6 +76,7 @@ class Renderer {
   bool drawing_ = true;
   std::vector<std::uint32_t> colour_;
   std::vector<float> depth_;
+  std::vector<LevelRun> levelRuns_;  // fast path with a depth buffer only
   std::unique_ptr<RasterCrew> crew_;  // null: draw at once
   std::unique_ptr<RowBalancer> balancer_;
   std::vector<double> bandTimes_;

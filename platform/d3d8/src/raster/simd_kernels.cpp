@@ -28,6 +28,7 @@
 #include <cstring>
 #include <vector>
 
+#include "level_runs.h"
 #include "pixel_math.h"
 #include "raster_types.h"
 #include "simd_targets.h"
@@ -345,12 +346,30 @@ class DepthStage {
         // A level, positive depth (the backdrop's 0.5) comes out of
         // DepthAt's sums unchanged at every pixel: no arithmetic per group.
         level_(t.zDx == 0.0f && t.zDy == 0.0f && t.z > 0.0f),
-        levelZ_(hn::Set(DF(), t.z < 1.0f ? t.z : 1.0f)),
+        levelDepth_(t.z < 1.0f ? t.z : 1.0f),
+        levelZ_(hn::Set(DF(), levelDepth_)),
         lanes_(hn::ConvertTo(DF(), hn::Iota(DI32(), 0))) {}
 
   HWY_INLINE void StartRow(const RenderTarget& target, int y) {
     row_ = target.depth + y * target.width;
     zRow_ = hn::Set(DF(), t_.zDy * static_cast<float>(y - t_.referenceY));
+    run_ = target.levelRuns ? &target.levelRuns[y] : nullptr;
+  }
+
+  // The row's span without the pixels it is known to fail at.
+  void Cut(int* x0, int* x1) const {
+    if (level_ && run_) run_->CutFailing(function_, levelDepth_, x0, x1);
+  }
+
+  // After the row's span [x0, x1) was drawn: what its depth writes did.
+  void Finish(int x0, int x1) const {
+    if (!write_ || !run_) return;
+    // Passing pixels take the level; under NOT EQUAL the others hold it.
+    if (level_ && (function_ == DepthFunction::NotEqual || function_ == DepthFunction::Always)) {
+      run_->Filled(x0, x1, levelDepth_);
+    } else {
+      run_->Changed(x0, x1);
+    }
   }
 
   HWY_INLINE M32 Test(const Group& g) const {
@@ -383,10 +402,12 @@ class DepthStage {
   DepthFunction function_;
   bool write_;
   bool level_;
+  float levelDepth_;
   VF levelZ_;
   VF lanes_;
   VF zRow_{};
   float* row_ = nullptr;
+  LevelRun* run_ = nullptr;
 };
 
 // One half's texture planes: the coordinates of a group of pixels, and
@@ -573,13 +594,16 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
   for (SpanRows spans; walker.Next(&spans);) {
     if (clipping) clip.Clip(&spans);
     for (int i = 0; i < spans.count; ++i) {
-      const int x0 = spans.x0[i];
-      const int x1 = spans.x1[i];
-      if (x0 >= x1) continue;
+      int x0 = spans.x0[i];
+      int x1 = spans.x1[i];
       const int y = spans.first + i;
+      if constexpr (kDepth) {
+        depth.StartRow(target, y);
+        depth.Cut(&x0, &x1);
+      }
+      if (x0 >= x1) continue;
       const RowColour colour = colourPerTriangle ? triangleColour : RowColour(t, y);
       if constexpr (kTextured) position.Start(x0, y, t.split ? spans.split[i] : 0);
-      if constexpr (kDepth) depth.StartRow(target, y);
       std::uint32_t* row = target.colour + y * target.width;
 
       for (int x = x0; x < x1; x += lanes) {
@@ -597,6 +621,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
         }
         if constexpr (kTextured) position.Step();
       }
+      if constexpr (kDepth) depth.Finish(x0, x1);
     }
   }
 }
