@@ -40,14 +40,18 @@ struct LevelRun {
     }
   }
 
-  // Cuts from the span [*x0, *x1) the columns where a level depth `level`
-  // fails `function` for certain: those in the run, when the run holds that
-  // depth and the function fails on equal depths. Only a run over one end
-  // of the span is cut away; one wholly inside it is left.
-  void CutFailing(DepthFunction function, float level, int* x0, int* x1) const {
-    const bool failsOnEqual = function == DepthFunction::Never || function == DepthFunction::Less ||
-                              function == DepthFunction::Greater || function == DepthFunction::NotEqual;
-    if (!failsOnEqual || begin >= end || level != z) return;
+  // Whether a depth test fails where the depths are equal.
+  static bool FailsOnEqual(DepthFunction function) {
+    return function == DepthFunction::Never || function == DepthFunction::Less ||
+           function == DepthFunction::Greater || function == DepthFunction::NotEqual;
+  }
+
+  // Cuts from the span [*x0, *x1) the columns where a level depth `level`,
+  // under a test that fails on equal depths, fails for certain: those in
+  // the run, when the run holds that depth. Only a run over one end of the
+  // span is cut away; one wholly inside it is left.
+  void CutFailing(float level, int* x0, int* x1) const {
+    if (begin >= end || level != z) return;
     if (begin <= *x0 && *x0 < end) {
       *x0 = std::min(end, *x1);
     } else if (begin < *x1 && *x1 <= end) {

@@ -346,6 +346,10 @@ class DepthStage {
         // A level, positive depth (the backdrop's 0.5) comes out of
         // DepthAt's sums unchanged at every pixel: no arithmetic per group.
         level_(t.zDx == 0.0f && t.zDy == 0.0f && t.z > 0.0f),
+        // Whether rows can be cut by what the target knows of its depths,
+        // and whether a row's writes leave it all at the level.
+        cuts_(level_ && LevelRun::FailsOnEqual(function_)),
+        fills_(level_ && (function_ == DepthFunction::NotEqual || function_ == DepthFunction::Always)),
         levelDepth_(t.z < 1.0f ? t.z : 1.0f),
         levelZ_(hn::Set(DF(), levelDepth_)),
         lanes_(hn::ConvertTo(DF(), hn::Iota(DI32(), 0))) {}
@@ -358,14 +362,14 @@ class DepthStage {
 
   // The row's span without the pixels it is known to fail at.
   void Cut(int* x0, int* x1) const {
-    if (level_ && run_) run_->CutFailing(function_, levelDepth_, x0, x1);
+    if (cuts_ && run_) run_->CutFailing(levelDepth_, x0, x1);
   }
 
   // After the row's span [x0, x1) was drawn: what its depth writes did.
   void Finish(int x0, int x1) const {
     if (!write_ || !run_) return;
     // Passing pixels take the level; under NOT EQUAL the others hold it.
-    if (level_ && (function_ == DepthFunction::NotEqual || function_ == DepthFunction::Always)) {
+    if (fills_) {
       run_->Filled(x0, x1, levelDepth_);
     } else {
       run_->Changed(x0, x1);
@@ -402,6 +406,7 @@ class DepthStage {
   DepthFunction function_;
   bool write_;
   bool level_;
+  bool cuts_, fills_;
   float levelDepth_;
   VF levelZ_;
   VF lanes_;
