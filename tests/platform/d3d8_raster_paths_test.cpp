@@ -103,11 +103,13 @@ TEST_P(RandomDraws, Agree) {
   std::vector<std::uint32_t> argb(64 * 16);
   for (std::uint32_t& t : argb) t = random();
   // Mostly black, as the star sprite is: colour and alpha only inside a
-  // box, and there with holes in both, in colour alone or in alpha alone.
+  // diamond 42 texels wide and 10 high, whose box has dark corners as a
+  // sparkle's has, and there with holes in both, in colour alone or in
+  // alpha alone.
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 64; ++x) {
       std::uint32_t& t = argb[y * 64 + x];
-      if (x < 9 || x > 50 || y < 3 || y > 12) {
+      if (std::abs(x - 29.5f) / 21.0f + std::abs(y - 7.5f) / 5.0f > 1.0f) {
         t = 0;
         continue;
       }
@@ -183,8 +185,13 @@ TEST_P(RandomDraws, Agree) {
       const float angle = coordinate(0.0f, 6.2832f);
       const float c = std::cos(angle) * half, s = std::sin(angle) * half;
       const D3DCOLOR colour = random();
-      const float u1 = coordinate(-0.2f, 0.3f), u2 = coordinate(0.7f, 1.2f);
-      const float v1 = coordinate(-0.2f, 0.3f), v2 = coordinate(0.7f, 1.2f);
+      // Half of them magnify a part of the texture, so that a texel spans
+      // pixels enough to show a clip cut too tight by one.
+      const float zoom = pick(2) ? 1.0f : coordinate(0.1f, 0.5f);
+      const float pan = coordinate(-0.3f, 0.3f);
+      const auto part = [&](float c) { return 0.5f + (c - 0.5f) * zoom + pan * (1.0f - zoom); };
+      const float u1 = part(coordinate(-0.2f, 0.3f)), u2 = part(coordinate(0.7f, 1.2f));
+      const float v1 = part(coordinate(-0.2f, 0.3f)), v2 = part(coordinate(0.7f, 1.2f));
       const float z = pick(2) ? 0.5f : coordinate(0.0f, 1.0f);
       vertices = {{cx - c + s, cy - s - c, z, 1, colour, u1, v1},
                   {cx + c + s, cy + s - c, z, 1, colour, u2, v1},

@@ -74,17 +74,18 @@ void TexelCache::SummariseFootprints(int y) {
 }
 
 void TexelCache::Summarise() {
-  colourBox_ = alphaBox_ = {width_, height_, -1, -1};
+  // A row's extremes of x + y and x - y lie at its first and last texels.
+  const auto widen = [](TexelBox* box, int first, int last, int y) {
+    *box = {std::min(box->x0, first), std::min(box->y0, y), std::max(box->x1, last), y,
+            std::min(box->sum0, first + y), std::max(box->sum1, last + y),
+            std::min(box->difference0, first - y), std::max(box->difference1, last - y)};
+  };
+  const int far = width_ + height_;
+  colourBox_ = alphaBox_ = {width_, height_, -1, -1, far, -far, far, -far};
   for (int y = 0; y < height_; ++y) {
     const RowSummary& s = rows_[y];
-    if (s.colourLast >= 0) {
-      colourBox_ = {std::min(colourBox_.x0, s.colourFirst), std::min(colourBox_.y0, y),
-                    std::max(colourBox_.x1, s.colourLast), y};
-    }
-    if (s.alphaLast >= 0) {
-      alphaBox_ = {std::min(alphaBox_.x0, s.alphaFirst), std::min(alphaBox_.y0, y), std::max(alphaBox_.x1, s.alphaLast),
-                   y};
-    }
+    if (s.colourLast >= 0) widen(&colourBox_, s.colourFirst, s.colourLast, y);
+    if (s.alphaLast >= 0) widen(&alphaBox_, s.alphaFirst, s.alphaLast, y);
   }
 }
 

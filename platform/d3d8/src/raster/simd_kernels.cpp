@@ -593,7 +593,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
   TexturePosition position(t);
   const ShadeStage<kTexturing> shade(s.texture, needed);
   const bool colourPerTriangle = (t.colourDy[0] | t.colourDy[1] | t.colourDy[2] | t.colourDy[3]) == 0;
-  const RowColour triangleColour(t, t.referenceY);
+  RowColour colour(t, t.referenceY);
 
   SpanWalker walker(t, target.width, rows);
   for (SpanRows spans; walker.Next(&spans);) {
@@ -607,7 +607,7 @@ void DrawTriangle(const TriangleSetup& t, const DrawState& s, const RenderTarget
         depth.Cut(&x0, &x1);
       }
       if (x0 >= x1) continue;
-      const RowColour colour = colourPerTriangle ? triangleColour : RowColour(t, y);
+      if (!colourPerTriangle) colour = RowColour(t, y);
       if constexpr (kTextured) position.Start(x0, y, t.split ? spans.split[i] : 0);
       std::uint32_t* row = target.colour + y * target.width;
 

@@ -3,8 +3,9 @@
 // texels outside the box (adding black, blending at alpha 0) skip the rest.
 //
 // Along a row a texture coordinate is linear in x, so each end of the box's
-// coordinate range is a line on the screen: per row one add for each of
-// four lines, stepped in 40.24 fixed point (a double's floor per line and
+// coordinate range is a line on the screen, and so is each end of its
+// diagonal bands (u + v and u - v): per row one add for each of up to
+// eight lines, stepped in 40.24 fixed point (a double's floor per line and
 // row cost a tenth of the page's frame). The cut is generous by a pixel on
 // each side, which the fixed point's error (under 1/8 pixel) cannot use
 // up; every pixel it drops samples only texels outside the box.
@@ -27,17 +28,30 @@ class TexelBoxClip {
   bool Init(const TriangleSetup& t, const TextureView& texture, const TexelBox& box, bool linear) {
     if (box.x0 > box.x1) return false;
     lowerLimits_ = upperLimits_ = rowTests_ = 0;
-    // Lanes 0, 1 bound the span from below, 2, 3 from above; unused lanes
-    // sit far outside the screen.
-    for (int i = 0; i < 4; ++i) line_[i] = {i < 2 ? -kFar : kFar, 0};
+    // Lanes 0 to 3 bound the span from below, 4 to 7 from above; unused
+    // lanes sit far outside the screen.
+    for (int i = 0; i < kLines; ++i) line_[i] = {i < kLines / 2 ? -kFar : kFar, 0};
     // A split quad's clip comes from its left half's planes; widened by
     // how far the right half's may stray from them, it holds the right
     // half's pixels too.
     const std::int64_t slack = t.split ? t.halves.slack : 0;
     const Range u = RangeOf(box.x0, box.x1, texture.width, linear, slack);
     const Range v = RangeOf(box.y0, box.y1, texture.height, linear, slack);
-    AddAxis(t, static_cast<std::int32_t>(t.u), t.uDx, t.uDy, u);
-    AddAxis(t, static_cast<std::int32_t>(t.v), t.vDx, t.vDy, v);
+    const std::int64_t u0 = static_cast<std::int32_t>(t.u);
+    const std::int64_t v0 = static_cast<std::int32_t>(t.v);
+    AddAxis(t, u0, t.uDx, t.uDy, u);
+    AddAxis(t, v0, t.vDx, t.vDy, v);
+    // The bands hold for samples whose coordinates are not clamped. A box
+    // bounded on every side has those alone touch it: a clamped sample
+    // reads only texels at the texture's edge.
+    if (u.lowBounded && u.highBounded && v.lowBounded && v.highBounded) {
+      const Reach reach = ReachOf(linear);
+      const Range sum = BandOf(box.sum0, box.sum1, 2 * reach.low, 2 * reach.high, slack);
+      const Range difference =
+          BandOf(box.difference0, box.difference1, reach.low - reach.high, reach.high - reach.low, slack);
+      AddAxis(t, u0 + v0, std::int64_t{t.uDx} + t.vDx, std::int64_t{t.uDy} + t.vDy, sum);
+      AddAxis(t, u0 - v0, std::int64_t{t.uDx} - t.vDx, std::int64_t{t.uDy} - t.vDy, difference);
+    }
     FindRows(t, u, v);
     return true;
   }
@@ -50,19 +64,20 @@ class TexelBoxClip {
   void Clip(SpanRows* spans) const {
     // Each line's column on the batch's rows, stepped: the same integers
     // as column + perRow * y.
-    std::int64_t at[4];
-    for (int i = 0; i < 4; ++i) at[i] = line_[i].column + line_[i].perRow * spans->first;
+    std::int64_t at[kLines];
+    for (int i = 0; i < kLines; ++i) at[i] = line_[i].column + line_[i].perRow * spans->first;
     for (int r = 0; r < spans->count; ++r) {
-      std::int64_t limit[4];
-      for (int i = 0; i < 4; ++i) {
+      std::int64_t limit[kLines];
+      for (int i = 0; i < kLines; ++i) {
         limit[i] = at[i] >> kLineFractionBits;
         at[i] += line_[i].perRow;
       }
-      // Lines 0 and 1 bound the span from below, 2 and 3 from above.
+      // Lines 0 to 3 bound the span from below, 4 to 7 from above.
       const std::int64_t x0 = spans->x0[r];
       const std::int64_t x1 = spans->x1[r];
-      const std::int64_t first = std::min(std::max({limit[0] - 1, limit[1] - 1, x0}), x1);
-      const std::int64_t end = std::max(std::min({limit[2] + 2, limit[3] + 2, x1}), first);
+      const std::int64_t first =
+          std::min(std::max({limit[0] - 1, limit[1] - 1, limit[2] - 1, limit[3] - 1, x0}), x1);
+      const std::int64_t end = std::max(std::min({limit[4] + 2, limit[5] + 2, limit[6] + 2, limit[7] + 2, x1}), first);
       spans->x0[r] = static_cast<int>(first);
       spans->x1[r] = static_cast<int>(end);
     }
@@ -78,12 +93,16 @@ class TexelBoxClip {
   }
 
  private:
-  // Texture coordinates (16.16, one axis) whose samples touch a texel
-  // range [first, last]: [low, high), either end possibly open. Linear
-  // filtering reads floor(c - 1/2) and the next texel, point sampling
-  // floor(c); both clamp to the texture.
+  // Texture coordinates (16.16) whose samples touch a texel range
+  // [first, last]: [low, high), either end possibly open.
   struct Range {
     bool lowBounded, highBounded;
+    std::int64_t low, high;
+  };
+  // The coordinates on one axis whose samples touch texel x, unclamped:
+  // [x + low, x + high). Linear filtering reads floor(c - 1/2) and the
+  // next texel, point sampling floor(c); both clamp to the texture.
+  struct Reach {
     std::int64_t low, high;
   };
   struct RowTest {  // an axis constant along rows: whole rows in or out
@@ -92,13 +111,23 @@ class TexelBoxClip {
     Range range;
   };
 
+  static constexpr std::int64_t kOne = std::int64_t{1} << kAttributeFractionBits;
+
+  static Reach ReachOf(bool linear) {
+    return linear ? Reach{kAttributeHalf - kOne, kOne + kAttributeHalf} : Reach{0, kOne};
+  }
+
+  // An end lies open where clamped samples beyond it can touch the range.
   static Range RangeOf(int first, int last, int size, bool linear, std::int64_t slack) {
-    constexpr std::int64_t kOne = std::int64_t{1} << kAttributeFractionBits;
-    if (linear) {
-      return {first >= 2, last <= size - 2, (first - 1) * kOne + kAttributeHalf - slack,
-              (last + 1) * kOne + kAttributeHalf + slack};
-    }
-    return {first >= 1, last <= size - 2, first * kOne - slack, (last + 1) * kOne + slack};
+    const Reach reach = ReachOf(linear);
+    return {first >= (linear ? 2 : 1), last <= size - 2, first * kOne + reach.low - slack,
+            last * kOne + reach.high + slack};
+  }
+
+  // A band of u + v or u - v, whose coordinates reach [low, high) around
+  // each texel's and stray by twice the slack of one.
+  static Range BandOf(int first, int last, std::int64_t low, std::int64_t high, std::int64_t slack) {
+    return {true, true, first * kOne + low - 2 * slack, last * kOne + high + 2 * slack};
   }
 
   // The pixels touching the box form a parallelogram in which y is affine
@@ -140,7 +169,7 @@ class TexelBoxClip {
     endRow_ = static_cast<int>(std::clamp(std::ceil(bottom) + 2, -1e9, 1e9));
   }
 
-  void AddAxis(const TriangleSetup& t, std::int32_t value, std::int32_t dx, std::int32_t dy, const Range& r) {
+  void AddAxis(const TriangleSetup& t, std::int64_t value, std::int64_t dx, std::int64_t dy, const Range& r) {
     if (!r.lowBounded && !r.highBounded) return;
     if (dx == 0) {
       rowTest_[rowTests_++] = {value, dy, t.referenceY, r};
@@ -149,12 +178,13 @@ class TexelBoxClip {
     // value + dx * (x - rx) + dy * (y - ry) = threshold, solved for x:
     // x = c + d * y. A line too steep or too far for the fixed point
     // leaves its side of the span open, which only draws more.
-    const double inverse = 1.0 / dx;
+    const double inverse = 1.0 / static_cast<double>(dx);
     const double d = -static_cast<double>(dy) * inverse;
     const auto line = [&](std::int64_t threshold, bool lower) {
-      const double c = t.referenceX + (static_cast<double>(threshold) - value + static_cast<double>(dy) * t.referenceY) *
+      const double c = t.referenceX + (static_cast<double>(threshold) - static_cast<double>(value) +
+                                       static_cast<double>(dy) * t.referenceY) *
                                           inverse;
-      const int lane = lower ? lowerLimits_++ : 2 + upperLimits_++;
+      const int lane = lower ? lowerLimits_++ : kLines / 2 + upperLimits_++;
       if (std::abs(c) < kLimitColumn && std::abs(d) < kLimitPerRow) {
         // Scaling by a power of two is exact, and as a multiply it is not
         // the library call std::ldexp is (a tenth of this clip's work).
@@ -174,14 +204,15 @@ class TexelBoxClip {
   struct Line {
     std::int64_t column, perRow;
   };
+  static constexpr int kLines = 8;
   static constexpr int kLineFractionBits = 24;
   static constexpr double kLineOne = 1 << kLineFractionBits;
   static constexpr double kLimitColumn = 1 << 30;
   static constexpr double kLimitPerRow = 1 << 10;
   static constexpr std::int64_t kFar = std::int64_t{1} << 54;  // 2^30 columns
-  Line line_[4];
+  Line line_[kLines];
   int lowerLimits_ = 0, upperLimits_ = 0;
-  RowTest rowTest_[2];
+  RowTest rowTest_[4];
   int rowTests_ = 0;
   int firstRow_ = 0, endRow_ = 0;  // rows [firstRow_, endRow_) may touch the box
 };
