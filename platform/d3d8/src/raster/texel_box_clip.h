@@ -75,9 +75,8 @@ class TexelBoxClip {
       // Lines 0 to 3 bound the span from below, 4 to 7 from above.
       const std::int64_t x0 = spans->x0[r];
       const std::int64_t x1 = spans->x1[r];
-      const std::int64_t first =
-          std::min(std::max({limit[0] - 1, limit[1] - 1, limit[2] - 1, limit[3] - 1, x0}), x1);
-      const std::int64_t end = std::max(std::min({limit[4] + 2, limit[5] + 2, limit[6] + 2, limit[7] + 2, x1}), first);
+      const std::int64_t first = std::min(std::max({limit[0], limit[1], limit[2], limit[3], x0}), x1);
+      const std::int64_t end = std::max(std::min({limit[4], limit[5], limit[6], limit[7], x1}), first);
       spans->x0[r] = static_cast<int>(first);
       spans->x1[r] = static_cast<int>(end);
     }
@@ -188,7 +187,10 @@ class TexelBoxClip {
       if (std::abs(c) < kLimitColumn && std::abs(d) < kLimitPerRow) {
         // Scaling by a power of two is exact, and as a multiply it is not
         // the library call std::ldexp is (a tenth of this clip's work).
-        line_[lane] = {static_cast<std::int64_t>(std::floor(c * kLineOne)),
+        // The line carries the cut's pixel to spare: a lower line is moved
+        // a column left, an upper one (a span's end) two right.
+        const std::int64_t spare = (lower ? -1 : 2) * (std::int64_t{1} << kLineFractionBits);
+        line_[lane] = {static_cast<std::int64_t>(std::floor(c * kLineOne)) + spare,
                        static_cast<std::int64_t>(std::floor(d * kLineOne))};
       }
     };
