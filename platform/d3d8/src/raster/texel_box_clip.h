@@ -44,15 +44,15 @@ class TexelBoxClip {
     // The bands hold for samples whose coordinates are not clamped. A box
     // bounded on every side has those alone touch it: a clamped sample
     // reads only texels at the texture's edge.
-    if (u.lowBounded && u.highBounded && v.lowBounded && v.highBounded) {
-      const Reach reach = ReachOf(linear);
-      const Range sum = BandOf(box.sum0, box.sum1, 2 * reach.low, 2 * reach.high, slack);
-      const Range difference =
-          BandOf(box.difference0, box.difference1, reach.low - reach.high, reach.high - reach.low, slack);
-      AddAxis(t, u0 + v0, std::int64_t{t.uDx} + t.vDx, std::int64_t{t.uDy} + t.vDy, sum);
-      AddAxis(t, u0 - v0, std::int64_t{t.uDx} - t.vDx, std::int64_t{t.uDy} - t.vDy, difference);
+    const bool banded = u.lowBounded && u.highBounded && v.lowBounded && v.highBounded;
+    const Reach reach = ReachOf(linear);
+    const Bands bands{BandOf(box.sum0, box.sum1, 2 * reach.low, 2 * reach.high, slack),
+                      BandOf(box.difference0, box.difference1, reach.low - reach.high, reach.high - reach.low, slack)};
+    if (banded) {
+      AddAxis(t, u0 + v0, std::int64_t{t.uDx} + t.vDx, std::int64_t{t.uDy} + t.vDy, bands.sum);
+      AddAxis(t, u0 - v0, std::int64_t{t.uDx} - t.vDx, std::int64_t{t.uDy} - t.vDy, bands.difference);
     }
-    FindRows(t, u, v);
+    FindRows(t, u, v, banded ? &bands : nullptr);
     return true;
   }
 
@@ -104,6 +104,9 @@ class TexelBoxClip {
   struct Reach {
     std::int64_t low, high;
   };
+  struct Bands {  // of u + v and u - v
+    Range sum, difference;
+  };
   struct RowTest {  // an axis constant along rows: whole rows in or out
     std::int64_t base, step;
     int referenceY;
@@ -133,9 +136,11 @@ class TexelBoxClip {
   // in (u, v): y = referenceY + (uDx * (v - v0) - vDx * (u - u0)) / det.
   // Its extremes lie at the corners of the coordinate ranges; an open end
   // leaves that side of the rows open, unless y does not depend on that
-  // axis. A row beyond on either side absorbs rounding; mappings so
-  // degenerate that rounding could reach a row are left unrestricted.
-  void FindRows(const TriangleSetup& t, const Range& u, const Range& v) {
+  // axis. The bands, where given, form another parallelogram, and the
+  // pixels lie in both. A row beyond on either side
+  // absorbs rounding; mappings so degenerate that rounding could reach a
+  // row are left unrestricted.
+  void FindRows(const TriangleSetup& t, const Range& u, const Range& v, const Bands* bands) {
     firstRow_ = -(1 << 30);
     endRow_ = 1 << 30;
     // Exact: gradients are within 2^30.
@@ -159,11 +164,25 @@ class TexelBoxClip {
       *low = std::min(a, b);
       *high = std::max(a, b);
     };
-    double uLow, uHigh, vLow, vHigh;
-    extent(perU, u, u0, &uLow, &uHigh);
-    extent(perV, v, v0, &vLow, &vHigh);
-    const double top = t.referenceY + uLow + vLow;
-    const double bottom = t.referenceY + uHigh + vHigh;
+    // The rows' extremes where y = referenceY + perA * (a - a0) + perB * (b - b0).
+    const auto rows = [&](double perA, const Range& a, double a0, double perB, const Range& b, double b0,
+                          double* top, double* bottom) {
+      double aLow, aHigh, bLow, bHigh;
+      extent(perA, a, a0, &aLow, &aHigh);
+      extent(perB, b, b0, &bLow, &bHigh);
+      *top = t.referenceY + aLow + bLow;
+      *bottom = t.referenceY + aHigh + bHigh;
+    };
+    double top, bottom;
+    rows(perU, u, u0, perV, v, v0, &top, &bottom);
+    if (bands) {
+      // perU * u + perV * v = (perU + perV) / 2 * (u + v) + (perU - perV) / 2 * (u - v)
+      double bandTop, bandBottom;
+      rows((perU + perV) / 2, bands->sum, u0 + v0, (perU - perV) / 2, bands->difference, u0 - v0, &bandTop,
+           &bandBottom);
+      top = std::max(top, bandTop);
+      bottom = std::min(bottom, bandBottom);
+    }
     firstRow_ = static_cast<int>(std::clamp(std::floor(top) - 1, -1e9, 1e9));
     endRow_ = static_cast<int>(std::clamp(std::ceil(bottom) + 2, -1e9, 1e9));
   }
