@@ -2,12 +2,15 @@
 // logical size shows: the frame scaled by min(W / 640, H / 480), not
 // rounded, centred; each window pixel shows the frame pixel whose square
 // contains the window pixel's centre. Every frame pixel has a value of its
-// own, so each window pixel tells which one it shows.
+// own, so each window pixel tells which one it shows. Every instruction set
+// compiled in and supported here scales.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "picture_scaler.h"
@@ -29,10 +32,14 @@ void PrintTo(const WindowCase& c, std::ostream* out) {
   *out << c.width << "x" << c.height << (c.padding ? " padded" : "");
 }
 
-class PictureScalerInWindow : public ::testing::TestWithParam<WindowCase> {};
+class PictureScalerInWindow : public ::testing::TestWithParam<std::tuple<WindowCase, std::int64_t>> {
+ protected:
+  void SetUp() override { hwy::SetSupportedTargetsForTest(std::get<1>(GetParam())); }
+  void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+};
 
 TEST_P(PictureScalerInWindow, ShowsTheFramePixelUnderEachCentreBetweenUntouchedBars) {
-  const WindowCase c = GetParam();
+  const WindowCase c = std::get<0>(GetParam());
   std::vector<std::uint32_t> frame(kFrameWidth * kFrameHeight);
   for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint32_t>(i);
   const int pitchPixels = c.width + c.padding / 4;
@@ -75,20 +82,25 @@ TEST_P(PictureScalerInWindow, ShowsTheFramePixelUnderEachCentreBetweenUntouchedB
   EXPECT_EQ(touchedOutside, 0) << "pixels outside the picture written";
 }
 
+const WindowCase kWindows[] = {
+    {1920, 1080, 1440, 1080, 0},   // pillarbox, scale 9/4
+    {1280, 720, 960, 720, 0},      // pillarbox, scale 3/2
+    {1280, 1024, 1280, 960, 0},    // letterbox, scale 2
+    {1366, 768, 1024, 768, 0},     // scale 8/5
+    {1000, 1000, 1000, 750, 0},    // letterbox, scale 25/16
+    {1100, 700, 933, 700, 0},      // picture not a whole scale wide
+    {640, 480, 640, 480, 0},       // the frame as it is
+    {400, 300, 400, 300, 0},       // smaller: frame rows and columns left out
+    {1920, 1080, 1440, 1080, 64},  // rows further apart than the window is wide
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, PictureScalerInWindow,
-    ::testing::Values(WindowCase{1920, 1080, 1440, 1080, 0},  // pillarbox, scale 9/4
-                      WindowCase{1280, 720, 960, 720, 0},     // pillarbox, scale 3/2
-                      WindowCase{1280, 1024, 1280, 960, 0},   // letterbox, scale 2
-                      WindowCase{1366, 768, 1024, 768, 0},    // scale 8/5
-                      WindowCase{1000, 1000, 1000, 750, 0},   // letterbox, scale 25/16
-                      WindowCase{1100, 700, 933, 700, 0},     // picture not a whole scale wide
-                      WindowCase{640, 480, 640, 480, 0},      // the frame as it is
-                      WindowCase{400, 300, 400, 300, 0},      // smaller: frame rows and columns left out
-                      WindowCase{1920, 1080, 1440, 1080, 64}),  // rows further apart than the window is wide
-    [](const ::testing::TestParamInfo<WindowCase>& info) {
-      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-             (info.param.padding ? "Padded" : "");
+    ::testing::Combine(::testing::ValuesIn(kWindows), ::testing::ValuesIn(hwy::SupportedAndGeneratedTargets())),
+    [](const ::testing::TestParamInfo<std::tuple<WindowCase, std::int64_t>>& info) {
+      const WindowCase& c = std::get<0>(info.param);
+      return std::to_string(c.width) + "x" + std::to_string(c.height) + (c.padding ? "Padded" : "") + "_" +
+             hwy::TargetName(std::get<1>(info.param));
     });
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The rows go to the framebuffer through Highway: compiled once per
-// instruction set, the best one picked at run time.
+// Rows are scaled and go to the framebuffer through Highway: compiled once
+// per instruction set, the best one picked at run time.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "picture_scaler.cpp"
 #include <hwy/foreach_target.h>  // must come before highway.h
@@ -31,6 +31,28 @@ void CopyRow(std::uint32_t* to, const std::uint32_t* from, int count) {
   for (; x < count; ++x) to[x] = from[x];
 }
 
+// Scales a frame row into `line`: picture pixel x shows source[columns[x]].
+// Where the picture is at least the frame's size, a vector's pixels come
+// from at most a vector of frame pixels starting at its first one's: one
+// load and one shuffle. Other vectors, and the last frame pixels (a load
+// there would pass the frame's end), take a pixel at a time.
+void ScaleRow(std::uint32_t* line, const std::uint32_t* source, const int* columns, int width, int frameWidth) {
+  const hn::ScalableTag<std::uint32_t> d;
+  const hn::RebindToSigned<decltype(d)> di;
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  int x = 0;
+  for (; x + lanes <= width; x += lanes) {
+    const int first = columns[x];
+    if (columns[x + lanes - 1] - first < lanes && first + lanes <= frameWidth) {
+      const auto offsets = hn::Sub(hn::LoadU(di, columns + x), hn::Set(di, first));
+      hn::StoreU(hn::TableLookupLanes(hn::LoadU(d, source + first), hn::IndicesFromVec(d, offsets)), d, line + x);
+    } else {
+      for (int i = x; i < x + lanes; ++i) line[i] = source[columns[i]];
+    }
+  }
+  for (; x < width; ++x) line[x] = source[columns[x]];
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace platform::d3d8
 HWY_AFTER_NAMESPACE();
@@ -39,6 +61,7 @@ HWY_AFTER_NAMESPACE();
 namespace platform::d3d8 {
 
 HWY_EXPORT(CopyRow);
+HWY_EXPORT(ScaleRow);
 
 namespace {
 
@@ -81,7 +104,7 @@ void PictureScaler::Scale(const std::uint32_t* frame, std::uint32_t* window, int
     const int first = firstRows_[frameRow], end = firstRows_[frameRow + 1];
     if (first == end) continue;  // a frame row no picture row shows
     const std::uint32_t* source = frame + frameRow * frameWidth_;
-    for (int x = 0; x < width; ++x) line[x] = source[columns[x]];
+    HWY_DYNAMIC_DISPATCH(ScaleRow)(line, source, columns, width, frameWidth_);
     for (int y = first; y < end; ++y)
       HWY_DYNAMIC_DISPATCH(CopyRow)(reinterpret_cast<std::uint32_t*>(origin + std::ptrdiff_t{y} * pitch) + picture_.x, line, width);
   }
