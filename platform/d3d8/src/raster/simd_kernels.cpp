@@ -490,7 +490,7 @@ class TexturePosition {
 
   // This group holds the right half's first pixel: its lanes before the
   // split keep the left half's coordinates.
-  void Switch() {
+  HWY_INLINE void Switch() {
     const int left = std::max(switchAt_ + static_cast<int>(hn::Lanes(D32())) - x_, 0);
     right_.At(x_, y_, &u_, &v_);
     const M32 leftLanes = hn::FirstN(D32(), static_cast<std::size_t>(left));
