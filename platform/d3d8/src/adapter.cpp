@@ -46,7 +46,7 @@ D3DCAPS8 AdapterCaps() {
   caps.DevCaps = script && !script->hardwareTransformAndLight ? 0 : D3DDEVCAPS_HWTRANSFORMANDLIGHT;
   caps.MaxTextureWidth = script ? script->maxTextureSize : kMaxTextureSize;
   caps.MaxTextureHeight = caps.MaxTextureWidth;
-  caps.MaxPrimitiveCount = 0xFFFFF;
+  caps.MaxPrimitiveCount = kMaxPrimitiveCount;
   caps.MaxStreamStride = 255;
   return caps;
 }

@@ -12,6 +12,10 @@ namespace platform::d3d8 {
 // exists; none without one.
 std::vector<D3DDISPLAYMODE> AdapterModes();
 
+// The most triangles one draw may ask for; a constant, so that every draw
+// can check it without building the whole caps.
+constexpr UINT kMaxPrimitiveCount = 0xFFFFF;
+
 D3DCAPS8 AdapterCaps();
 
 HRESULT CheckDeviceTypeResult(D3DFORMAT displayFormat, D3DFORMAT backBufferFormat);

@@ -229,7 +229,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE primitiveType, UINT primitiveCount, const 
       primitiveType == D3DPT_TRIANGLELIST ? Primitive::TriangleList : Primitive::TriangleStrip;
   VertexLayout layout;
   if (!LayoutOf(vertexShader_, &layout) || stride < layout.size) return D3DERR_INVALIDCALL;
-  if (primitiveCount == 0 || primitiveCount > AdapterCaps().MaxPrimitiveCount) return D3DERR_INVALIDCALL;
+  if (primitiveCount == 0 || primitiveCount > kMaxPrimitiveCount) return D3DERR_INVALIDCALL;
   const int count = VertexCount(primitive, static_cast<int>(primitiveCount));
   // The last vertex needs only its own layout's bytes, not a whole stride.
   if (static_cast<std::uint64_t>(count - 1) * stride + layout.size > available) return D3DERR_INVALIDCALL;
