@@ -189,7 +189,7 @@ TEST_P(RandomDraws, Agree) {
       // pixels enough to show a clip cut too tight by one.
       const float zoom = pick(2) ? 1.0f : coordinate(0.1f, 0.5f);
       const float pan = coordinate(-0.3f, 0.3f);
-      const auto part = [&](float c) { return 0.5f + (c - 0.5f) * zoom + pan * (1.0f - zoom); };
+      const auto part = [&](float at) { return 0.5f + (at - 0.5f) * zoom + pan * (1.0f - zoom); };
       const float u1 = part(coordinate(-0.2f, 0.3f)), u2 = part(coordinate(0.7f, 1.2f));
       const float v1 = part(coordinate(-0.2f, 0.3f)), v2 = part(coordinate(0.7f, 1.2f));
       const float z = pick(2) ? 0.5f : coordinate(0.0f, 1.0f);

@@ -137,9 +137,9 @@ class TexelBoxClip {
   // Its extremes lie at the corners of the coordinate ranges; an open end
   // leaves that side of the rows open, unless y does not depend on that
   // axis. The bands, where given, form another parallelogram, and the
-  // pixels lie in both. A row beyond on either side
-  // absorbs rounding; mappings so degenerate that rounding could reach a
-  // row are left unrestricted.
+  // pixels lie in both. A row beyond on either side absorbs rounding;
+  // mappings so degenerate that rounding could reach a row are left
+  // unrestricted.
   void FindRows(const TriangleSetup& t, const Range& u, const Range& v, const Bands* bands) {
     firstRow_ = -(1 << 30);
     endRow_ = 1 << 30;
