@@ -44,15 +44,16 @@ class TexelBoxClip {
     // The bands hold for samples whose coordinates are not clamped. A box
     // bounded on every side has those alone touch it: a clamped sample
     // reads only texels at the texture's edge.
-    const bool banded = u.lowBounded && u.highBounded && v.lowBounded && v.highBounded;
+    if (!(u.lowBounded && u.highBounded && v.lowBounded && v.highBounded)) {
+      FindRows(t, u, v, nullptr);
+      return true;
+    }
     const Reach reach = ReachOf(linear);
     const Bands bands{BandOf(box.sum0, box.sum1, 2 * reach.low, 2 * reach.high, slack),
                       BandOf(box.difference0, box.difference1, reach.low - reach.high, reach.high - reach.low, slack)};
-    if (banded) {
-      AddAxis(t, u0 + v0, std::int64_t{t.uDx} + t.vDx, std::int64_t{t.uDy} + t.vDy, bands.sum);
-      AddAxis(t, u0 - v0, std::int64_t{t.uDx} - t.vDx, std::int64_t{t.uDy} - t.vDy, bands.difference);
-    }
-    FindRows(t, u, v, banded ? &bands : nullptr);
+    AddAxis(t, u0 + v0, std::int64_t{t.uDx} + t.vDx, std::int64_t{t.uDy} + t.vDy, bands.sum);
+    AddAxis(t, u0 - v0, std::int64_t{t.uDx} - t.vDx, std::int64_t{t.uDy} - t.vDy, bands.difference);
+    FindRows(t, u, v, &bands);
     return true;
   }
 
