@@ -14,8 +14,9 @@ BUILD_PACKAGES=(
   xvfb xauth xdotool x11-apps
 )
 # What only the tests use: ffmpeg, to check velkarion-capture's videos;
-# libopenmpt, a second player for the song.
-TEST_PACKAGES=(ffmpeg libopenmpt-dev)
+# libopenmpt, a second player for the song; a private PulseAudio server to
+# stop mid-play; Xephyr, an X server whose screen can be resized.
+TEST_PACKAGES=(ffmpeg libopenmpt-dev pulseaudio xserver-xephyr)
 
 # The ARM64 cross build: the cross compiler, the emulator and what the
 # tests use as they are (fonts through fontconfig, ffmpeg), and the arm64

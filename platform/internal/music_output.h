@@ -11,13 +11,14 @@ struct PlayerSong;
 namespace player {
 
 // One open output. `Play` makes it mix `song` from now on, in place of any
-// other. `Stop` ends the mixing: true once the output no longer touches the
+// other: false when it cannot (no thread to mix in), and nothing plays.
+// `Stop` ends the mixing: true once the output no longer touches the
 // song it played, false when its mixing thread would not let go in time and
 // keeps the song for good. Destroying it closes it, in any case.
 class Output {
  public:
   virtual ~Output() = default;
-  virtual void Play(PlayerSong* song) = 0;
+  virtual bool Play(PlayerSong* song) = 0;
   virtual bool Stop() = 0;
 };
 

@@ -1,7 +1,8 @@
 // Presentation on the desktop: a streaming texture on an SDL renderer,
 // scaled to the desktop-sized window with its aspect kept (black bars),
 // shown at vertical sync. Where OpenGL would draw on the processor, the
-// window's own framebuffer instead (window_surface_presenter.cpp).
+// window's own framebuffer instead (window_surface_presenter.cpp), unless
+// SDL cannot write to that framebuffer.
 #include <SDL.h>
 
 #include "desktop_window.h"
@@ -49,14 +50,19 @@ std::unique_ptr<Presenter> CreateDesktopPresenter(int width, int height) {
   // A window destroyed by someone else gets no picture; the program is
   // told and ends.
   if (!window || !internal::DesktopWindowIntact()) return std::make_unique<NoWindowPresenter>();
-  // A framebuffer of another pixel format is left to a renderer.
+  // Not to a renderer when OpenGL is not wanted: one would also replace the
+  // X window, which was not made for OpenGL.
   if (internal::PresentWithoutGl())
     if (std::unique_ptr<Presenter> presenter = CreateWindowSurfacePresenter(window, width, height)) return presenter;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) return nullptr;
   if (internal::RendererIsSoftwareGl(renderer)) {
     SDL_DestroyRenderer(renderer);
-    return CreateWindowSurfacePresenter(window, width, height);
+    if (std::unique_ptr<Presenter> presenter = CreateWindowSurfacePresenter(window, width, height)) return presenter;
+    // A framebuffer SDL cannot write (an X screen of depth 30): OpenGL on
+    // the processor is slow, but shows it.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) return nullptr;
   }
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);

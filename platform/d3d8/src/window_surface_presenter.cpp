@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "picture_scaler.h"
 
@@ -46,6 +48,35 @@ bool IsXrgb8888(const SDL_Surface* surface) {
          surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
 }
 
+// A framebuffer of another format (an X screen of depth 16, 30 or 8): the
+// picture is scaled into pixels of ours, then SDL converts it into the
+// framebuffer, a palette's colours chosen by SDL too.
+class ConvertedPicture {
+ public:
+  ConvertedPicture(int width, int height)
+      : pixels_(static_cast<std::size_t>(width) * height),
+        surface_(SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width, height, 32, width * 4,
+                                                    SDL_PIXELFORMAT_RGB888)) {
+    if (surface_) SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+  }
+  ~ConvertedPicture() { SDL_FreeSurface(surface_); }
+  ConvertedPicture(const ConvertedPicture&) = delete;
+  ConvertedPicture& operator=(const ConvertedPicture&) = delete;
+
+  std::uint32_t* Pixels() { return pixels_.data(); }
+  int Pitch() const { return surface_ ? surface_->pitch : 0; }
+
+  // Converts `rect` of the picture into the same place of `target`.
+  bool CopyInto(SDL_Surface* target, SDL_Rect* rect) {
+    SDL_Rect at = *rect;
+    return surface_ && SDL_BlitSurface(surface_, rect, target, &at) == 0;
+  }
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+  SDL_Surface* surface_;
+};
+
 class WindowSurfacePresenter final : public Presenter {
  public:
   WindowSurfacePresenter(SDL_Window* window, int width, int height, int hertz)
@@ -80,14 +111,22 @@ class WindowSurfacePresenter final : public Presenter {
       surfaceWidth_ = surface->w;
       surfaceHeight_ = surface->h;
       scaler_ = std::make_unique<PictureScaler>(width_, height_, surface->w, surface->h);
+      converted_.reset();
+      if (!IsXrgb8888(surface)) converted_ = std::make_unique<ConvertedPicture>(surface->w, surface->h);
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (repaint) SDL_FillRect(surface, nullptr, 0);
-    scaler_->Scale(frame.data(), static_cast<std::uint32_t*>(surface->pixels), surface->pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const PictureScaler::Rect& picture = scaler_->Picture();
+    SDL_Rect shown = {picture.x, picture.y, picture.width, picture.height};
+    if (converted_) {
+      if (repaint) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      scaler_->Scale(frame.data(), converted_->Pixels(), converted_->Pitch());
+      if (!converted_->CopyInto(surface, &shown)) return;
+    } else {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      if (repaint) SDL_FillRect(surface, nullptr, 0);
+      scaler_->Scale(frame.data(), static_cast<std::uint32_t*>(surface->pixels), surface->pitch);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
     const SDL_Rect whole = {0, 0, surface->w, surface->h};
-    const SDL_Rect shown = {picture.x, picture.y, picture.width, picture.height};
     SDL_UpdateWindowSurfaceRects(window_, repaint ? &whole : &shown, 1);
   }
 
@@ -99,6 +138,7 @@ class WindowSurfacePresenter final : public Presenter {
   SDL_Surface* surface_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   std::unique_ptr<PictureScaler> scaler_;
+  std::unique_ptr<ConvertedPicture> converted_;  // for a framebuffer of another format
 };
 
 }  // namespace
@@ -108,7 +148,7 @@ std::unique_ptr<Presenter> CreateWindowSurfacePresenter(SDL_Window* window, int 
   // texture, which is what presenting this way avoids.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || !IsXrgb8888(surface)) return nullptr;
+  if (!surface) return nullptr;
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window);
   const int hertz = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;

@@ -10,7 +10,8 @@
 
 namespace platform::d3d8 {
 
-// Null when the window has no framebuffer of 32-bit XRGB pixels.
+// Null when the window has no framebuffer. One of 32-bit XRGB pixels is
+// written directly, one of any other format through a conversion.
 std::unique_ptr<Presenter> CreateWindowSurfacePresenter(SDL_Window* window, int width, int height);
 
 }  // namespace platform::d3d8

@@ -1,10 +1,11 @@
 // The desktop output: an SDL2 audio device fed from a ring of mixed samples.
 // A mixing thread of ours renders the playing song into the ring; SDL's
 // audio thread only copies out of it, silence when it runs dry. So SDL's
-// thread never waits on the song, and pausing or closing the device, which
-// wait for SDL's thread, always complete. Stopping a song waits for our
-// mixing thread only so long: one that does not let go in that time is
-// left to it with its song, so that Shutdown always gets through.
+// thread never waits on the song. SDL's own calls may wait on the sound
+// server, which can stop answering: sdl_audio_device.h bounds them. Stopping
+// a song waits for our mixing thread only so long: one that does not let go
+// in that time is left to it with its song, so that Shutdown always gets
+// through.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,9 +15,11 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "music_output.h"
+#include "sdl_audio_device.h"
 
 namespace player {
 
@@ -34,6 +37,9 @@ constexpr auto kRingFullPause = std::chrono::milliseconds(4);
 // Mixing a piece takes well under a millisecond; a thread that has not
 // stopped after this is stuck for good.
 constexpr auto kStopDeadline = std::chrono::seconds(1);
+// A sound server answers an open within a few tenths of a second; one that
+// has not in this time is taken for none, as a missing device is.
+constexpr auto kOpenDeadline = std::chrono::milliseconds(2000);
 
 // Stereo frames of interleaved 16-bit samples between one writer (the
 // mixing thread) and one reader (SDL's audio thread), without a lock: each
@@ -98,45 +104,40 @@ void RunMixer(std::shared_ptr<Mixer> mixer) {
 class DesktopOutput final : public Output {
  public:
   static std::unique_ptr<Output> Open(int mixRate) {
-    // Counted by SDL: this pairs with the SDL_QuitSubSystem in the
-    // destructor and leaves any other user of the audio subsystem alone.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    std::unique_ptr<DesktopOutput> output(new DesktopOutput);
+    auto ring = std::make_shared<SampleRing>();
     SDL_AudioSpec wanted = {};
     wanted.freq = mixRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = kDeviceFrames;
     wanted.callback = FillAudio;
-    wanted.userdata = output->ring_.get();
-    // No changes allowed: SDL converts to whatever the device really does.
-    output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (output->device_ == 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return nullptr;
-    }
-    return output;
+    wanted.userdata = ring.get();
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(wanted, ring, kOpenDeadline);
+    if (!device) return nullptr;
+    return std::unique_ptr<Output>(new DesktopOutput(std::move(device), std::move(ring)));
   }
 
-  ~DesktopOutput() override {
-    Stop();
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  ~DesktopOutput() override { Stop(); }
 
   // Samples of a song played before may still be in the ring; they are
   // ours, not the song's, and play out first.
-  void Play(PlayerSong* song) override {
+  bool Play(PlayerSong* song) override {
     Stop();
-    mixer_ = std::make_shared<Mixer>();
-    mixer_->ring = ring_;
-    mixer_->song = song;
-    std::thread(RunMixer, mixer_).detach();
-    SDL_PauseAudioDevice(device_, 0);
+    auto mixer = std::make_shared<Mixer>();
+    mixer->ring = ring_;
+    mixer->song = song;
+    try {
+      std::thread(RunMixer, mixer).detach();
+    } catch (const std::system_error&) {
+      return false;  // a process or memory limit: the song is not played
+    }
+    mixer_ = std::move(mixer);
+    device_->Pause(false);
+    return true;
   }
 
   bool Stop() override {
-    SDL_PauseAudioDevice(device_, 1);
+    device_->Pause(true);
     if (!mixer_) return true;
     mixer_->stop.store(true);
     const bool ended = mixer_->ended.get_future().wait_for(kStopDeadline) == std::future_status::ready;
@@ -145,14 +146,15 @@ class DesktopOutput final : public Output {
   }
 
  private:
-  DesktopOutput() = default;
+  DesktopOutput(std::unique_ptr<SdlAudioDevice> device, std::shared_ptr<SampleRing> ring)
+      : device_(std::move(device)), ring_(std::move(ring)) {}
 
   static void FillAudio(void* ring, Uint8* stream, int bytes) {
     static_cast<SampleRing*>(ring)->Read(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
   }
 
-  SDL_AudioDeviceID device_ = 0;
-  std::shared_ptr<SampleRing> ring_ = std::make_shared<SampleRing>();
+  std::unique_ptr<SdlAudioDevice> device_;
+  std::shared_ptr<SampleRing> ring_;
   std::shared_ptr<Mixer> mixer_;  // while a song plays
 };
 

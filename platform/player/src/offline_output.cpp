@@ -50,9 +50,10 @@ class OfflineOutput final : public Output {
 
   ~OfflineOutput() override { openOutput = nullptr; }
 
-  void Play(PlayerSong* song) override {
+  bool Play(PlayerSong* song) override {
     mixing_ = song;
     songPlayed = true;
+    return true;
   }
   bool Stop() override {
     mixing_ = nullptr;

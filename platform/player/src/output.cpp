@@ -39,9 +39,10 @@ namespace player {
 
 int OutputRate() { return openRate; }
 
-void StartPlaying(PlayerSong* song) {
-  output->Play(song);
+bool StartPlaying(PlayerSong* song) {
+  if (!output->Play(song)) return false;
   playing = song;
+  return true;
 }
 
 bool StopPlaying(PlayerSong* song) {

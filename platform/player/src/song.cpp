@@ -30,8 +30,7 @@ bool PlayerPlaySong(PlayerSong* song) {
   song->started = xmp_start_player(song->context, rate, 0) == 0;
   song->tickLeftBytes = 0;
   if (!song->started) return false;
-  player::StartPlaying(song);
-  return true;
+  return player::StartPlaying(song);
 }
 
 bool PlayerFreeSong(PlayerSong* song) {

@@ -137,7 +137,10 @@ class WaveOutOutput final : public Output {
     CloseHandle(thread_);
   }
 
-  void Play(PlayerSong* song) override { Hand(song); }
+  bool Play(PlayerSong* song) override {
+    Hand(song);
+    return true;
+  }
   bool Stop() override { return Hand(nullptr); }
 
  private:

@@ -29,12 +29,13 @@ class PageOutput final : public Output {
     platform::web::ClosePageAudio();
   }
 
-  void Play(PlayerSong* song) override {
+  bool Play(PlayerSong* song) override {
     mixing_ = song;
-    if (pulling_) return;
+    if (pulling_) return true;
     platform::web::StartPageAudio();
     platform::web::PullPageAudio(Mix, buffer_.data(), kMaxPullFrames);
     pulling_ = true;
+    return true;
   }
 
   // Mixing happens on this same thread, between frames: it has let go.

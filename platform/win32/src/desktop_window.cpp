@@ -10,6 +10,7 @@
 #include "desktop_window.h"
 #include "software_gl.h"
 #include "window_backend.h"
+#include "x11_screen_follow.h"
 #include "x11_window_manager.h"
 #include "x11_window_watch.h"
 
@@ -63,6 +64,7 @@ void Translate(const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT:
       NoteX11Event(*event.syswm.msg);
+      NoteX11ScreenEvent(*event.syswm.msg);
       break;
   }
 }
@@ -111,6 +113,8 @@ class DesktopBackend final : public WindowBackend {
       return false;
     }
     WatchX11Window(window);
+    // A window manager fits a full-screen window to the screen itself.
+    if (!(flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) FollowX11Screen(window);
     return true;
   }
 
@@ -140,12 +144,15 @@ class DesktopBackend final : public WindowBackend {
     ShowEndableMessageBox(owned ? window : nullptr, caption, text);
   }
 
+  // Video only, not SDL_Quit: that would close a sound device whose server
+  // stopped answering, waiting for it without end (sdl_audio_device.h).
   void Release() override {
+    UnwatchX11Window();
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
     SettleX11Window();
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoUp = false;
-    SDL_Quit();
   }
 };
 

@@ -1,0 +1,97 @@
+#include "sdl_audio_device.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace player {
+
+// The keeper thread and what it shares with its callers. The thread holds
+// it too, so a keeper left behind never reaches freed memory.
+struct SdlAudioDevice::Keeper {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::function<void()>> queued;
+  unsigned long done = 0;  // calls finished, in order of queuing
+  unsigned long posted = 0;
+  bool closing = false;    // the last call is queued
+  bool givenUp = false;    // a call missed its deadline
+  SDL_AudioDeviceID device = 0;
+  bool subsystemUp = false;
+  std::shared_ptr<void> keepAlive;
+
+  void Run() {
+    for (;;) {
+      std::function<void()> call;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return !queued.empty(); });
+        call = std::move(queued.front());
+        queued.pop_front();
+      }
+      call();
+      std::lock_guard<std::mutex> lock(mutex);
+      ++done;
+      changed.notify_all();
+      if (closing && queued.empty()) return;
+    }
+  }
+
+  // Queues `call` and waits up to `deadline` for it: false when it did not
+  // finish in time, or an earlier call never did.
+  bool Call(std::function<void()> call, std::chrono::milliseconds deadline, bool last = false) {
+    std::unique_lock<std::mutex> lock(mutex);
+    queued.push_back(std::move(call));
+    closing = closing || last;
+    const unsigned long ticket = ++posted;
+    changed.notify_all();
+    if (givenUp) return false;
+    if (!changed.wait_for(lock, deadline, [&] { return done >= ticket; })) givenUp = true;
+    return !givenUp;
+  }
+
+  void OpenNow(SDL_AudioSpec wanted) {
+    // Counted by SDL: this pairs with the SDL_QuitSubSystem in CloseNow and
+    // leaves any other user of the audio subsystem alone.
+    subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (subsystemUp) device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  }
+
+  void CloseNow() {
+    if (device != 0) SDL_CloseAudioDevice(device);
+    if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device = 0;
+    subsystemUp = false;
+    keepAlive.reset();
+  }
+};
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const SDL_AudioSpec& wanted, std::shared_ptr<void> keepAlive,
+                                                     std::chrono::milliseconds deadline) {
+  auto keeper = std::make_shared<Keeper>();
+  keeper->keepAlive = std::move(keepAlive);
+  try {
+    std::thread([keeper] { keeper->Run(); }).detach();
+  } catch (const std::system_error&) {
+    return nullptr;  // a process or memory limit: no thread, no sound
+  }
+  const bool answered = keeper->Call([keeper, wanted] { keeper->OpenNow(wanted); }, deadline);
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(keeper));
+  if (answered && keeper->device != 0) return device;
+  return nullptr;  // the destructor queues the close behind the open
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  Keeper* keeper = keeper_.get();
+  keeper->Call([keeper] { keeper->CloseNow(); }, kCloseDeadline, /*last=*/true);
+}
+
+bool SdlAudioDevice::Pause(bool paused) {
+  Keeper* keeper = keeper_.get();
+  return keeper->Call([keeper, paused] { SDL_PauseAudioDevice(keeper->device, paused ? 1 : 0); }, kCloseDeadline);
+}
+
+}  // namespace player
