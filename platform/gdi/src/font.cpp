@@ -1,7 +1,11 @@
 // Fonts: CreateFontA on FreeType, with GDI's cell-height sizing, and the
 // glyphs each font renders on first use.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "font_face_lookup.h"
 #include "gdi_objects.h"
@@ -24,11 +28,26 @@ FT_Library Library() {
 }
 
 // A face from a file on disk or from bytes in memory, as the lookup found it.
+// A file that cannot be opened says why on stderr, where the program's
+// failure message follows it: GDI would not say, but a user with too many
+// files open, or a font unreadable to them, can only act on the cause.
 FT_Error OpenFace(const FontFaceFile& file, FT_Face* face) {
   if (file.path.empty())
     return FT_New_Memory_Face(Library(), file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), file.index,
                               face);
-  return FT_New_Face(Library(), file.path.c_str(), file.index, face);
+  errno = 0;
+  const FT_Error error = FT_New_Face(Library(), file.path.c_str(), file.index, face);
+  // Once per face: the program asks for it once per font.
+  static std::string reported;
+  if (error == 0 || reported == file.path) return error;
+  reported = file.path;
+  if (error == FT_Err_Cannot_Open_Resource && errno != 0)
+    std::fprintf(stderr, "%s: cannot open the font %s: %s\n", program_invocation_short_name, file.path.c_str(),
+                 std::strerror(errno));
+  else
+    std::fprintf(stderr, "%s: the font %s is not one FreeType reads (error %d)\n", program_invocation_short_name,
+                 file.path.c_str(), error);
+  return error;
 }
 
 // The Windows ascent and descent in font units: GDI's cell is their sum.

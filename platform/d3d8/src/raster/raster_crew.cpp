@@ -1,6 +1,7 @@
 #include "raster_crew.h"
 
 #include <chrono>
+#include <system_error>
 
 namespace platform::d3d8 {
 
@@ -11,8 +12,17 @@ namespace {
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(300);
 }  // namespace
 
-RasterCrew::RasterCrew(int threads) : threads_(threads) {
-  for (int worker = 1; worker < threads; ++worker) helpers_.emplace_back([this, worker] { Help(worker); });
+RasterCrew::RasterCrew(int threads) {
+  // Helpers the system will not give (a limit on processes or on memory)
+  // are done without: the picture does not depend on how many draw it.
+  for (int worker = 1; worker < threads; ++worker) {
+    try {
+      helpers_.emplace_back([this, worker] { Help(worker); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  threads_ = static_cast<int>(helpers_.size()) + 1;
 }
 
 RasterCrew::~RasterCrew() {

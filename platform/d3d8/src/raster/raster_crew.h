@@ -1,6 +1,6 @@
-// The threads that draw a frame together: the calling thread and
-// `threads - 1` helpers, at least one (a single thread draws without a
-// crew). The caller gives each its own band of rows (row_balancer.h), so
+// The threads that draw a frame together: the calling thread and up to
+// `threads - 1` helpers, as many as the system gives (a single thread
+// draws without a crew). The caller gives each its own band of rows (row_balancer.h), so
 // no two ever touch the same pixel and the picture does not depend on how
 // many there are.
 #pragma once
@@ -29,7 +29,7 @@ class RasterCrew {
  private:
   void Help(int worker);
 
-  const int threads_;
+  int threads_;
   std::vector<std::thread> helpers_;
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -14,8 +14,13 @@ Renderer::Renderer(int width, int height, bool depthBuffer, RasterSettings setti
   if (depthBuffer && path_ == RasterPath::Fast) levelRuns_.assign(static_cast<std::size_t>(height), {0, width, 1.0f});
   if (settings.threads > 1) {
     crew_ = std::make_unique<RasterCrew>(settings.threads);
-    balancer_ = std::make_unique<RowBalancer>(height, settings.threads);
-    bandTimes_.assign(static_cast<std::size_t>(settings.threads), 0.0);
+    const int threads = crew_->Threads();
+    if (threads == 1) {
+      crew_.reset();  // no helper could be made
+    } else {
+      balancer_ = std::make_unique<RowBalancer>(height, threads);
+      bandTimes_.assign(static_cast<std::size_t>(threads), 0.0);
+    }
   }
 }
 
