@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "intro_run.h"
 #include "x_session.h"
 
 namespace {
@@ -27,16 +28,6 @@ namespace {
 // 160 pixels wide.
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
-
-// SDL's disk audio driver writes what the intro plays to `audioFile`; with
-// an audio driver that does not exist the intro has no sound device.
-std::vector<std::string> IntroEnvironment(const std::string& display, const std::string& audioFile,
-                                          const std::string& audioDriver = "disk") {
-  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=/tmp", "SDL_AUDIODRIVER=" + audioDriver,
-                                          "SDL_DISKAUDIOFILE=" + audioFile};
-  if (!display.empty()) environment.push_back("DISPLAY=" + display);
-  return environment;
-}
 
 // The processes whose parent is `parent`, from /proc/<pid>/stat ("pid
 // (name) state ppid ...").
@@ -54,14 +45,6 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
       children.push_back(std::stoi(line));
   }
   return children;
-}
-
-bool WaitFor(double seconds, const std::function<bool()>& condition) {
-  for (int tries = static_cast<int>(seconds * 20); tries > 0; --tries) {
-    if (condition()) return true;
-    usleep(50'000);
-  }
-  return condition();
 }
 
 class IntroUnderX : public ::testing::Test {
@@ -291,5 +274,31 @@ TEST(IntroWithoutDisplay, VersionAnswersWithoutStartingTheIntro) {
   EXPECT_EQ(intro.Stdout(), "velkarion " VELKARION_VERSION "\n");
   EXPECT_EQ(intro.Stderr(), "");
 }
+
+// Arguments: --help and -h answer with the usage; anything else is
+// refused with it, rather than starting a full-screen intro with sound.
+// Without a display a started intro would say "No valid video mode found".
+struct ArgumentCase {
+  const char* name;
+  const char* argument;
+  int code;
+};
+
+class IntroArguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(IntroArguments, AnswerOrRefuseWithoutStarting) {
+  ChildProcess intro({VELKARION_EXECUTABLE, GetParam().argument}, IntroEnvironment("", "/dev/null"));
+  EXPECT_EQ(intro.WaitForExit(10.0), GetParam().code);
+  const std::string usage = GetParam().code == 0 ? intro.Stdout() : intro.Stderr();
+  EXPECT_NE(usage.find("Usage: velkarion"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("--version"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("Escape"), std::string::npos) << usage;
+  EXPECT_EQ(intro.Stderr().find("No valid video mode"), std::string::npos) << "the intro started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, IntroArguments,
+                         ::testing::Values(ArgumentCase{"Help", "--help", 0}, ArgumentCase{"H", "-h", 0},
+                                           ArgumentCase{"Unknown", "--bogus", 2}, ArgumentCase{"Empty", "", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -79,29 +79,55 @@ std::string MakeFontDirectory() {
 
 }  // namespace
 
-XSession::XSession(int width, int height) : fontDirectory(MakeFontDirectory()) {
+namespace {
+
+// Starts an X server (argv, without its -displayfd) and gives its display
+// number, read from -displayfd so parallel tests never collide, or "".
+std::string StartServer(std::vector<std::string> argv, const std::vector<std::string>& environment, pid_t* pid) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return;
+  if (pipe(pipeFds) != 0) return "";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
-                                   "-nolisten", "tcp"};
-  if (!fontDirectory.empty()) argv.insert(argv.end(), {"-fp", "built-ins," + fontDirectory});
-  serverPid = Spawn(argv, environment, &actions);
+  argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(pipeFds[1])});
+  *pid = Spawn(argv, environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   std::string number;
   char c;
   while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
   close(pipeFds[0]);
-  if (serverPid < 0 || number.empty()) return;
+  return *pid < 0 ? "" : number;
+}
+
+}  // namespace
+
+XSession::XSession(const XSession& host, int width, int height) {
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "DISPLAY=" + host.DisplayName()};
+  const std::string number = StartServer({"Xephyr", "-resizeable", "-screen", std::to_string(width) + "x" +
+                                          std::to_string(height), "-nolisten", "tcp"},
+                                         environment, &serverPid);
+  Connect(number);
+}
+
+XSession::XSession(int width, int height, int depth) : fontDirectory(MakeFontDirectory()) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<std::string> argv = {"Xvfb", "-screen", "0", screen, "-nolisten", "tcp"};
+  if (!fontDirectory.empty()) argv.insert(argv.end(), {"-fp", "built-ins," + fontDirectory});
+  const std::string number = StartServer(argv, environment, &serverPid);
+  Connect(number);
+}
+
+void XSession::Connect(const std::string& number) {
+  if (number.empty()) return;
   displayName = ":" + number;
   display = XOpenDisplay(displayName.c_str());
+  // Not handed down to the programs the tests start: a limit on their open
+  // files would count it.
+  if (display) fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
   XSetErrorHandler(IgnoreError);
 }
 
@@ -141,9 +167,20 @@ bool XSession::WaitForFocus(unsigned long window, double seconds) {
 std::uint32_t XSession::RootPixel(int x, int y) {
   XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0xFFFFFFFF;
-  const std::uint32_t pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  // A channel of n bits, scaled to 8 and rounded.
+  const auto channel = [pixel](unsigned long mask) -> std::uint32_t {
+    if (mask == 0) return 0;
+    unsigned long value = pixel & mask, top = mask;
+    while ((top & 1) == 0) {
+      value >>= 1;
+      top >>= 1;
+    }
+    return static_cast<std::uint32_t>((value * 255 + top / 2) / top);
+  };
+  const std::uint32_t rgb = channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
   XDestroyImage(image);
-  return pixel;
+  return rgb;
 }
 
 XSession::NamedWindows XSession::CountWindows(const std::string& name, int width, int height) {
@@ -176,6 +213,12 @@ void XSession::RequestClose(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
+}
+
+std::pair<int, int> XSession::ScreenSize() {
+  XWindowAttributes root;
+  XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+  return {root.width, root.height};
 }
 
 void XSession::DestroyWindow(unsigned long window) {

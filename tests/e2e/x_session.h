@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
 
 class XSession {
  public:
-  // Starts Xvfb with one screen of the given size, with a font that message
-  // boxes can draw with; the display name is taken from -displayfd so
-  // parallel tests never collide.
-  XSession(int width, int height);
+  // Starts Xvfb with one screen of the given size and depth, with a font
+  // that message boxes can draw with; the display name is taken from
+  // -displayfd so parallel tests never collide.
+  XSession(int width, int height, int depth = 24);
+  // Starts Xephyr in a window of `host`: a screen of the given size whose
+  // size follows that window's (RandR), as a virtual machine's does.
+  XSession(const XSession& host, int width, int height);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -37,7 +41,8 @@ class XSession {
     int otherSized;
   };
   NamedWindows CountWindows(const std::string& name, int width, int height);
-  // The root window's pixel (0x00RRGGBB) at (x, y).
+  // The root window's pixel (0x00RRGGBB) at (x, y), each channel widened
+  // to 8 bits from what the screen's depth holds.
   std::uint32_t RootPixel(int x, int y);
   // The whole root window, 0x00RRGGBB pixels, rows top first.
   std::vector<std::uint32_t> RootPixels();
@@ -45,8 +50,14 @@ class XSession {
   void RequestClose(unsigned long window);
   // Destroys `window` from this client, as any other X client may.
   void DestroyWindow(unsigned long window);
+  // The size of the screen now.
+  std::pair<int, int> ScreenSize();
 
  private:
+  // Connects to the server of display number `number` ("" when it did not
+  // start).
+  void Connect(const std::string& number);
+
   std::string fontDirectory;
   pid_t serverPid = -1;
   std::string displayName;

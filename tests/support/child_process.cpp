@@ -57,6 +57,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outFd, 1);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  // Only as stdout and stderr: a limit on the child's open files would
+  // count the originals too.
+  posix_spawn_file_actions_addclose(&actions, outFd);
+  posix_spawn_file_actions_addclose(&actions, errFd);
   pid = Spawn(argv, environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(outFd);

@@ -89,7 +89,7 @@ class WindowSurfacePresenter final : public Presenter {
   void Show(std::vector<std::uint32_t>& frame) override {
     // SDL makes the surface anew when the window's size changes.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface && IsXrgb8888(surface)) Draw(surface, frame);
+    if (surface) Draw(surface, frame);
     pacer_.Wait();
   }
 

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <future>
@@ -128,8 +130,11 @@ class DesktopOutput final : public Output {
     mixer->song = song;
     try {
       std::thread(RunMixer, mixer).detach();
-    } catch (const std::system_error&) {
-      return false;  // a process or memory limit: the song is not played
+    } catch (const std::system_error& error) {
+      // A limit on processes or on memory: the intro runs on silently.
+      std::fprintf(stderr, "%s: no thread to mix the music in: %s\n", program_invocation_short_name,
+                   error.code().message().c_str());
+      return false;
     }
     mixer_ = std::move(mixer);
     device_->Pause(false);

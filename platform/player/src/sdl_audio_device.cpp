@@ -1,9 +1,12 @@
 #include "sdl_audio_device.h"
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -21,6 +24,7 @@ struct SdlAudioDevice::Keeper {
   bool givenUp = false;    // a call missed its deadline
   SDL_AudioDeviceID device = 0;
   bool subsystemUp = false;
+  std::string openError;  // SDL's, which it keeps per thread
   std::shared_ptr<void> keepAlive;
 
   void Run() {
@@ -58,6 +62,7 @@ struct SdlAudioDevice::Keeper {
     // leaves any other user of the audio subsystem alone.
     subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystemUp) device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) openError = SDL_GetError();
   }
 
   void CloseNow() {
@@ -75,12 +80,22 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const SDL_AudioSpec& wanted
   keeper->keepAlive = std::move(keepAlive);
   try {
     std::thread([keeper] { keeper->Run(); }).detach();
-  } catch (const std::system_error&) {
-    return nullptr;  // a process or memory limit: no thread, no sound
+  } catch (const std::system_error& error) {
+    // A limit on processes or on memory: no thread, no sound.
+    std::fprintf(stderr, "%s: no thread to open the sound device in: %s\n", program_invocation_short_name,
+                 error.code().message().c_str());
+    return nullptr;
   }
   const bool answered = keeper->Call([keeper, wanted] { keeper->OpenNow(wanted); }, deadline);
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(keeper));
   if (answered && keeper->device != 0) return device;
+  // The box that follows says only that there is no sound; this says why.
+  if (!answered)
+    std::fprintf(stderr, "%s: the sound server did not answer within %lld ms\n", program_invocation_short_name,
+                 static_cast<long long>(deadline.count()));
+  else
+    std::fprintf(stderr, "%s: cannot open the sound device: %s\n", program_invocation_short_name,
+                 keeper->openError.c_str());
   return nullptr;  // the destructor queues the close behind the open
 }
 

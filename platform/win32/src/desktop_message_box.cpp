@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,6 +41,18 @@ void NoteChild() {
   if (note->ending) _exit(1);
 }
 
+// SDL shows its box in a process of its own, where a signal can end it;
+// where no process can be made (a limit on them), it shows the box in ours,
+// where nothing but its OK ends it. Asked first with a child that ends at
+// once: the box's text is on stderr already.
+bool ProcessCanBeMade() {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return true;
+}
+
 }  // namespace
 
 void PrepareMessageBoxes() {
@@ -52,6 +65,7 @@ void PrepareMessageBoxes() {
 
 void ShowEndableMessageBox(SDL_Window* owner, const char* caption, const char* text) {
   if (note && note->ending) return;
+  if (!ProcessCanBeMade()) return;
   showing = true;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, owner);
   showing = false;
