@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "sanitized_build.h"
 #include "intro_run.h"
 #include "x_session.h"
 
@@ -106,9 +107,9 @@ struct EndingCase {
   bool escape;  // else SIGTERM
 };
 
-class SoundServerStoppedMidPlay : public ::testing::TestWithParam<EndingCase> {};
+class IntroUnderXSoundStoppedMidPlay : public ::testing::TestWithParam<EndingCase> {};
 
-TEST_P(SoundServerStoppedMidPlay, EndsWithinTwoSeconds) {
+TEST_P(IntroUnderXSoundStoppedMidPlay, EndsWithinTwoSeconds) {
   PulseServer server;
   ASSERT_TRUE(server.Ready()) << "pulseaudio did not start";
   XSession session(kScreenWidth, kScreenHeight);
@@ -131,7 +132,7 @@ TEST_P(SoundServerStoppedMidPlay, EndsWithinTwoSeconds) {
   EXPECT_EQ(session.CountWindows("Velkarion", kScreenWidth, kScreenHeight).count, 0) << "the screen not given back";
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, SoundServerStoppedMidPlay,
+INSTANTIATE_TEST_SUITE_P(Endings, IntroUnderXSoundStoppedMidPlay,
                          ::testing::Values(EndingCase{"Escape", true}, EndingCase{"Sigterm", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -143,9 +144,9 @@ struct StoppedAtStartCase {
   bool waitForBox;
 };
 
-class SoundServerStoppedAtStart : public ::testing::TestWithParam<StoppedAtStartCase> {};
+class IntroUnderXSoundStoppedAtStart : public ::testing::TestWithParam<StoppedAtStartCase> {};
 
-TEST_P(SoundServerStoppedAtStart, TakesTheNoSoundPathAndStillEnds) {
+TEST_P(IntroUnderXSoundStoppedAtStart, TakesTheNoSoundPathAndStillEnds) {
   PulseServer server;
   ASSERT_TRUE(server.Ready()) << "pulseaudio did not start";
   server.Stop();
@@ -167,7 +168,7 @@ TEST_P(SoundServerStoppedAtStart, TakesTheNoSoundPathAndStillEnds) {
   EXPECT_EQ(*code, 0) << intro.Stderr();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SoundServerStoppedAtStart,
+INSTANTIATE_TEST_SUITE_P(Signals, IntroUnderXSoundStoppedAtStart,
                          ::testing::Values(StoppedAtStartCase{"DuringTheWait", false},
                                            StoppedAtStartCase{"WithTheBoxUp", true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -182,9 +183,9 @@ struct DepthCase {
   bool shows;
 };
 
-class IntroOnScreenDepth : public ::testing::TestWithParam<DepthCase> {};
+class IntroUnderXOfDepth : public ::testing::TestWithParam<DepthCase> {};
 
-TEST_P(IntroOnScreenDepth, ShowsItsPictureOrSaysWhyNot) {
+TEST_P(IntroUnderXOfDepth, ShowsItsPictureOrSaysWhyNot) {
   XSession session(kScreenWidth, kScreenHeight, GetParam().depth);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start at depth " << GetParam().depth;
   ChildProcess intro({VELKARION_EXECUTABLE}, IntroEnvironment(session.DisplayName(), "/dev/null"));
@@ -208,7 +209,7 @@ TEST_P(IntroOnScreenDepth, ShowsItsPictureOrSaysWhyNot) {
   EXPECT_EQ(intro.WaitForExit(2.0), 0) << intro.Stderr();
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, IntroOnScreenDepth,
+INSTANTIATE_TEST_SUITE_P(Depths, IntroUnderXOfDepth,
                          ::testing::Values(DepthCase{16, 8, true}, DepthCase{24, 0, true}, DepthCase{30, 1, true},
                                            DepthCase{8, 0, false}),
                          [](const auto& info) { return "Depth" + std::to_string(info.param.depth); });
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, IntroOnScreenDepth,
 // follows its window): the window follows, and the picture is laid out for
 // the new size. At 1024 x 768 the 4:3 picture fills the screen, so a
 // pixel that was in the left bar before shows the picture.
-TEST(IntroOnResizedScreen, FollowsTheScreen) {
+TEST(IntroUnderXResized, FollowsTheScreen) {
   XSession host(1920, 1080);
   ASSERT_TRUE(host.Running());
   XSession session(host, kScreenWidth, kScreenHeight);
@@ -247,9 +248,9 @@ struct ClosedCase {
   const char* redirections;
 };
 
-class IntroWithClosedDescriptors : public ::testing::TestWithParam<ClosedCase> {};
+class IntroUnderXWithClosedDescriptors : public ::testing::TestWithParam<ClosedCase> {};
 
-TEST_P(IntroWithClosedDescriptors, StillShowsItsBoxAndEnds) {
+TEST_P(IntroUnderXWithClosedDescriptors, StillShowsItsBoxAndEnds) {
   XSession session(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(session.Running());
   // As a user's shell closes them.
@@ -263,13 +264,14 @@ TEST_P(IntroWithClosedDescriptors, StillShowsItsBoxAndEnds) {
   EXPECT_EQ(*code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptors, IntroWithClosedDescriptors,
+INSTANTIATE_TEST_SUITE_P(Descriptors, IntroUnderXWithClosedDescriptors,
                          ::testing::Values(ClosedCase{"Stderr", "2>&-"}, ClosedCase{"AllThree", "<&- >&- 2>&-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Too few open files for the font: the failure the program reports ("text
 // error", exit code 0) comes with its cause.
-TEST(IntroWithFewFiles, NamesTheCause) {
+TEST(IntroUnderXWithFewFiles, NamesTheCause) {
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitizer's runtime opens files of its own";
   XSession session(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(session.Running());
   ChildProcess intro({"prlimit", "--nofile=5", VELKARION_EXECUTABLE},
@@ -293,10 +295,11 @@ struct ThreadLimitCase {
   const char* cause;
 };
 
-class IntroUnderThreadLimit : public ::testing::TestWithParam<ThreadLimitCase> {};
+class IntroUnderXWithThreadLimit : public ::testing::TestWithParam<ThreadLimitCase> {};
 
-TEST_P(IntroUnderThreadLimit, RunsWithoutWhatItCannotStart) {
+TEST_P(IntroUnderXWithThreadLimit, RunsWithoutWhatItCannotStart) {
   if (getuid() != 0) GTEST_SKIP() << "needs root to run the intro as a user of its own";
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitizer's runtime makes threads of its own";
   const int helpers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 2) - 1;
   const int limit = GetParam().threadsBeyondTheRasteriser + (GetParam().threadsBeyondTheRasteriser > 1 ? helpers : 0);
   XSession session(kScreenWidth, kScreenHeight);
@@ -316,7 +319,7 @@ TEST_P(IntroUnderThreadLimit, RunsWithoutWhatItCannotStart) {
   std::remove(audio.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, IntroUnderThreadLimit,
+INSTANTIATE_TEST_SUITE_P(Limits, IntroUnderXWithThreadLimit,
                          ::testing::Values(ThreadLimitCase{"NoThreadAtAll", 1, "no thread to open the sound device in"},
                                            ThreadLimitCase{"NoneForTheMixer", 3, "no thread to mix the music in"}),
                          [](const auto& info) { return std::string(info.param.name); });
