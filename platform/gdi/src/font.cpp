@@ -42,11 +42,9 @@ FT_Error OpenFace(const FontFaceFile& file, FT_Face* face) {
   if (error == 0 || reported == file.path) return error;
   reported = file.path;
   if (error == FT_Err_Cannot_Open_Resource && errno != 0)
-    std::fprintf(stderr, "%s: cannot open the font %s: %s\n", program_invocation_short_name, file.path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "velkarion: cannot open the font %s: %s\n", file.path.c_str(), std::strerror(errno));
   else
-    std::fprintf(stderr, "%s: the font %s is not one FreeType reads (error %d)\n", program_invocation_short_name,
-                 file.path.c_str(), error);
+    std::fprintf(stderr, "velkarion: the font %s is not one FreeType reads (error %d)\n", file.path.c_str(), error);
   return error;
 }
 
