@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,32 +241,52 @@ TEST(IntroUnderXResized, FollowsTheScreen) {
   EXPECT_EQ(intro.WaitForExit(2.0), 0) << intro.Stderr();
 }
 
-// Closed standard descriptors: the next file the intro opens would take
-// the number, and the box's line on stderr would go into the X connection.
-// With no sound device the box comes up and a signal still ends it.
-struct ClosedCase {
+// The intro's process under `shell`: the shell itself once it has
+// exec'd the intro, else the child it started it as.
+std::optional<pid_t> IntroUnder(pid_t shell) {
+  const auto isIntro = [](pid_t pid) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) ==
+           std::filesystem::path(VELKARION_EXECUTABLE);
+  };
+  if (isIntro(shell)) return shell;
+  for (pid_t child : ChildrenOf(shell))
+    if (isIntro(child)) return child;
+  return std::nullopt;
+}
+
+// Standard descriptors as a user's shell may leave them. Closed: the next
+// file the intro opens would take the number, and the box's line on stderr
+// would go into the X connection. A pipe whose reader has gone: writing
+// the box's line would raise SIGPIPE. With no sound device the box comes
+// up, and a signal still ends the intro with code 0.
+struct DescriptorCase {
   const char* name;
-  const char* redirections;
+  const char* script;  // run by bash, with the intro as $0
 };
 
-class IntroUnderXWithClosedDescriptors : public ::testing::TestWithParam<ClosedCase> {};
+class IntroUnderXWithOddDescriptors : public ::testing::TestWithParam<DescriptorCase> {};
 
-TEST_P(IntroUnderXWithClosedDescriptors, StillShowsItsBoxAndEnds) {
+TEST_P(IntroUnderXWithOddDescriptors, StillShowsItsBoxAndEnds) {
   XSession session(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(session.Running());
-  // As a user's shell closes them.
-  ChildProcess intro({"/bin/sh", "-c", std::string("exec \"$0\" ") + GetParam().redirections, VELKARION_EXECUTABLE},
+  ChildProcess shell({"/bin/bash", "-c", GetParam().script, VELKARION_EXECUTABLE},
                      IntroEnvironment(session.DisplayName(), "/dev/null", "none-such"));
   ASSERT_TRUE(WaitFor(10.0, [&] { return session.CountWindows("Velkarion", kScreenWidth, kScreenHeight).otherSized == 1; }))
       << "the music's box never came up";
-  intro.Signal(SIGTERM);
-  const std::optional<int> code = intro.WaitForExit(2.0);
+  const std::optional<pid_t> intro = IntroUnder(shell.Pid());
+  ASSERT_TRUE(intro);
+  kill(*intro, SIGTERM);
+  const std::optional<int> code = shell.WaitForExit(2.0);
   ASSERT_TRUE(code) << "still running after SIGTERM";
   EXPECT_EQ(*code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptors, IntroUnderXWithClosedDescriptors,
-                         ::testing::Values(ClosedCase{"Stderr", "2>&-"}, ClosedCase{"AllThree", "<&- >&- 2>&-"}),
+INSTANTIATE_TEST_SUITE_P(Descriptors, IntroUnderXWithOddDescriptors,
+                         ::testing::Values(DescriptorCase{"StderrClosed", "exec \"$0\" 2>&-"},
+                                           DescriptorCase{"AllThreeClosed", "exec \"$0\" <&- >&- 2>&-"},
+                                           DescriptorCase{"StderrAPipeNobodyReads",
+                                                          "set -o pipefail; \"$0\" 2>&1 >/dev/null | true"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Too few open files for the font: the failure the program reports ("text

@@ -29,24 +29,6 @@ namespace {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 
-// The processes whose parent is `parent`, from /proc/<pid>/stat ("pid
-// (name) state ppid ...").
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-  std::vector<pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const std::size_t nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos) continue;
-    char state = 0;
-    pid_t ppid = 0;
-    if (std::sscanf(line.c_str() + nameEnd + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
-      children.push_back(std::stoi(line));
-  }
-  return children;
-}
-
 class IntroUnderX : public ::testing::Test {
  protected:
   void SetUp() override { StartIntroWindow({}); }

@@ -2,7 +2,12 @@
 // in, and waiting for what it does.
 #pragma once
 
+#include <sys/types.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include <functional>
 #include <string>
@@ -25,4 +30,22 @@ inline bool WaitFor(double seconds, const std::function<bool()>& condition) {
     usleep(50'000);
   }
   return condition();
+}
+
+// The processes whose parent is `parent`, from /proc/<pid>/stat ("pid
+// (name) state ppid ...").
+inline std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    char state = 0;
+    pid_t ppid = 0;
+    if (std::sscanf(line.c_str() + nameEnd + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+      children.push_back(std::stoi(line));
+  }
+  return children;
 }

@@ -78,6 +78,9 @@ class DesktopBackend final : public WindowBackend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     PrepareMessageBoxes();
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RequestClose);
+    // A line on a stderr whose reader has gone (`velkarion 2>&1 | head`)
+    // must not end the intro halfway; the write just fails.
+    std::signal(SIGPIPE, SIG_IGN);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // With no display SDL falls back to drivers that show nothing; to us
     // that is no display at all.
