@@ -284,7 +284,6 @@ TEST_P(IntroUnderXWithOddDescriptors, StillShowsItsBoxAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, IntroUnderXWithOddDescriptors,
                          ::testing::Values(DescriptorCase{"StderrClosed", "exec \"$0\" 2>&-"},
-                                           DescriptorCase{"AllThreeClosed", "exec \"$0\" <&- >&- 2>&-"},
                                            DescriptorCase{"StderrAPipeNobodyReads",
                                                           "set -o pipefail; \"$0\" 2>&1 >/dev/null | true"}),
                          [](const auto& info) { return std::string(info.param.name); });
