@@ -57,10 +57,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outFd, 1);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-  // Only as stdout and stderr: a limit on the child's open files would
-  // count the originals too.
-  posix_spawn_file_actions_addclose(&actions, outFd);
-  posix_spawn_file_actions_addclose(&actions, errFd);
+  // Nothing but the three standard descriptors, as a program started from
+  // a terminal has: a limit on the child's open files would count whatever
+  // else the test runner left open.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid = Spawn(argv, environment, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(outFd);

@@ -15,7 +15,7 @@ pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> environment,
             posix_spawn_file_actions_t* actions);
 
 // A child process with its own environment, its stdout and stderr each
-// captured to a file.
+// captured to a file, and no other descriptor of ours.
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
