@@ -367,6 +367,57 @@ TEST_F(Capture, MemoryDoesNotGrowWithTheTimeCaptured) {
       << "peak " << peakKilobytes[0] << " kB from 0 s, " << peakKilobytes[1] << " kB from 300 s";
 }
 
+// A soundtrack written from a shell line as a user would type it, run with
+// bash (errexit, pipefail) in a fresh folder, "$0" the capture and "$@"
+// its length: the line succeeds, and the file it names afterwards holds
+// the same bytes as a plain run writes.
+struct SoundtrackCase {
+  const char* name;
+  std::string line;
+  std::string written;  // empty where the bytes go nowhere to be read
+  bool needsRoot = false;
+};
+
+void PrintTo(const SoundtrackCase& c, std::ostream* out) { *out << c.line; }
+
+class Soundtrack : public Capture, public ::testing::WithParamInterface<SoundtrackCase> {
+ protected:
+  static const std::vector<unsigned char>& Plain() {
+    static const std::vector<unsigned char> bytes = [] {
+      char pattern[] = "/tmp/velkarion-capture-plain-XXXXXX";
+      const fs::path folder = mkdtemp(pattern);
+      RunCapture({"--wav", (folder / "plain.wav").string(), "--seconds", "2"});
+      std::vector<unsigned char> plain = ReadBytes(folder / "plain.wav");
+      fs::remove_all(folder);
+      return plain;
+    }();
+    return bytes;
+  }
+};
+
+TEST_P(Soundtrack, IsWrittenWhereTheLineSends) {
+  const SoundtrackCase& c = GetParam();
+  if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "only root can do what this line does";
+  ASSERT_GT(Plain().size(), 44u);
+  ChildProcess shell({"bash", "-c", "set -eo pipefail; cd \"$CASE\"; " + c.line, VELKARION_CAPTURE_EXECUTABLE,
+                      "--seconds", "2"},
+                     {"PATH=/usr/bin:/bin", "HOME=/tmp", "CASE=" + work.string()});
+  ASSERT_EQ(shell.WaitForExit(60.0), 0) << c.line << "\n" << shell.Stderr();
+  if (!c.written.empty()) {
+    EXPECT_TRUE(ReadBytes(work / c.written) == Plain()) << c.line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLine, Soundtrack,
+    ::testing::Values(
+        // A closed stderr is not taken by the first file opened, the WAV.
+        SoundtrackCase{"StderrClosed", R"("$0" --wav out.wav "$@" 2>&-)", "out.wav"},
+        // The progress bar meets EPIPE once head has gone, and the capture runs on.
+        SoundtrackCase{"StderrAPipeItsReaderClosed", R"("$0" --wav out.wav "$@" 2>&1 >/dev/null | head -c1 >/dev/null)",
+                       "out.wav"}),
+    [](const ::testing::TestParamInfo<SoundtrackCase>& info) { return std::string(info.param.name); });
+
 // A capture that does not finish leaves nothing: not under its name, not
 // beside it, not in the temporary directory.
 class UnfinishedCapture : public Capture {
@@ -395,22 +446,108 @@ class UnfinishedCapture : public Capture {
   }
 };
 
-TEST_F(UnfinishedCapture, ASignalEndsItByThatSignalWithNothingLeft) {
-  for (const char* mode : {"--wav", "--mp4"}) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-      const std::string what = std::string(mode) + " " + strsignal(signal);
-      ChildProcess capture(Start(mode, "3000"), Environment(work));
-      // Under way: the first frame is counted.
-      for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ASSERT_NE(capture.Stderr().find(" frames "), std::string::npos) << what << " did not start";
-      capture.Signal(signal);
-      EXPECT_EQ(capture.WaitForExit(30.0), 128 + signal) << what << "\n" << capture.Stderr();
-      EXPECT_NE(capture.Stderr().find("velkarion-capture: interrupted"), std::string::npos) << what;
-      ExpectNothingLeft(what);
-    }
-  }
+// Each signal that would end the capture: sent while it runs, or the CPU
+// time limit's own (its hard limit far off, so the capture has time to
+// clean up). Those whose default dumps core are kept from leaving one.
+struct Ending {
+  const char* mode;
+  int signal;
+  bool fromCpuLimit;
+};
+
+std::vector<Ending> Endings() {
+  std::vector<Ending> endings;
+  for (const char* mode : {"--wav", "--mp4"})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                       SIGPWR, SIGRTMIN + 1})
+      endings.push_back({mode, signal, false});
+  // ffmpeg has the limit too and would race the capture to it: a soundtrack only.
+  endings.push_back({"--wav", SIGXCPU, true});
+  return endings;
 }
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.mode << " " << strsignal(ending.signal); }
+
+class SignalledCapture : public UnfinishedCapture, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(SignalledCapture, EndsByThatSignalWithNothingLeft) {
+  const Ending& ending = GetParam();
+  const std::string what = std::string(ending.mode) + " " + strsignal(ending.signal);
+  std::vector<std::string> argv = {"prlimit", "--core=0"};
+  if (ending.fromCpuLimit) argv.push_back("--cpu=1:60");
+  for (const std::string& argument : Start(ending.mode, "3000")) argv.push_back(argument);
+  ChildProcess capture(argv, Environment(work));
+  if (!ending.fromCpuLimit) {
+    // Under way: the first frame is counted.
+    for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(capture.Stderr().find(" frames "), std::string::npos) << what << " did not start";
+    capture.Signal(ending.signal);
+  }
+  EXPECT_EQ(capture.WaitForExit(60.0), 128 + ending.signal) << what << "\n" << capture.Stderr();
+  EXPECT_NE(capture.Stderr().find("velkarion-capture: interrupted"), std::string::npos) << what;
+  ExpectNothingLeft(what);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEnding, SignalledCapture, ::testing::ValuesIn(Endings()),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           const int signal = info.param.signal;
+                           std::string name = std::string(info.param.mode + 2) + "_" +
+                                              (signal >= SIGRTMIN ? "RTMINplus" + std::to_string(signal - SIGRTMIN)
+                                                                  : std::string(sigabbrev_np(signal)));
+                           if (info.param.fromCpuLimit) name += "_FromTheCpuLimit";
+                           return name;
+                         });
+
+// nohup's ignored SIGHUP is the user's wish: the capture runs on and finishes.
+TEST_F(UnfinishedCapture, AHangupUnderNohupLeavesItRunning) {
+  std::vector<std::string> argv = Start("--wav", "60");
+  argv.insert(argv.begin(), "nohup");
+  ChildProcess capture(argv, Environment(work));
+  for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  capture.Signal(SIGHUP);
+  ASSERT_EQ(capture.WaitForExit(60.0), 0) << capture.Stderr();
+  EXPECT_EQ(fs::file_size(work / "out" / "music.wav"), 44u + 60u * 44100u * 4u);
+}
+
+// What the capture cannot have (memory, a process for ffmpeg) ends it with
+// the cause, and with nothing left.
+struct Shortage {
+  const char* name;
+  std::vector<std::string> limit;  // the command that sets it and starts the capture
+  const char* mode;
+  const char* message;
+};
+
+void PrintTo(const Shortage& shortage, std::ostream* out) { *out << shortage.name; }
+
+class CaptureShortOf : public UnfinishedCapture, public ::testing::WithParamInterface<Shortage> {};
+
+TEST_P(CaptureShortOf, SaysWhatItLackedWithNothingLeft) {
+  const Shortage& shortage = GetParam();
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitizer reserves more address space than any such limit";
+  const bool asNobody = std::find(shortage.limit.begin(), shortage.limit.end(), "setpriv") != shortage.limit.end();
+  if (asNobody && geteuid() != 0) GTEST_SKIP() << "only root can start the capture as another user";
+  std::vector<std::string> argv = shortage.limit;
+  for (const std::string& argument : Start(shortage.mode, "2")) argv.push_back(argument);
+  // The other user writes its output here.
+  fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(work / "out", fs::perms::all);
+  ChildProcess capture(argv, Environment(work));
+  EXPECT_EQ(capture.WaitForExit(60.0), 1) << capture.Stderr();
+  EXPECT_NE(capture.Stderr().find(shortage.message), std::string::npos) << capture.Stderr();
+  ExpectNothingLeft(shortage.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachShortage, CaptureShortOf,
+    ::testing::Values(Shortage{"Memory", {"prlimit", "--as=41943040"}, "--wav", "velkarion-capture: out of memory"},
+                      Shortage{"ProcessesForFfmpeg",
+                               {"prlimit", "--nproc=1", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
+                               "--mp4",
+                               "cannot start /usr/bin/ffmpeg: Resource temporarily unavailable"}),
+    [](const ::testing::TestParamInfo<Shortage>& info) { return std::string(info.param.name); });
 
 // A file size limit stands in for a full disk: writes fail the same way.
 TEST_F(UnfinishedCapture, AWriteThatFailsEndsItWithNothingLeft) {

@@ -83,9 +83,6 @@ std::optional<std::string> FindFfmpeg() {
 FfmpegPipe::FfmpegPipe(const std::string& executable, const std::vector<std::string>& arguments) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
-  // A write to an ffmpeg that has stopped must come back as an error, not
-  // end this process.
-  signal(SIGPIPE, SIG_IGN);
   try {
     pid_ = Spawn(executable, arguments, ends[0]);
   } catch (...) {

@@ -1,7 +1,9 @@
 // ffmpeg as a child process, started from an argument vector (never
 // through a shell, so file names are taken as they are). Errors throw
-// std::runtime_error; a write or wait cut short by SIGINT, SIGTERM or
-// SIGHUP throws Interrupted, and the ffmpeg being waited for is stopped.
+// std::runtime_error; a write or wait cut short by a signal that ends the
+// capture (interruption.h) throws Interrupted, and the ffmpeg being waited
+// for is stopped. Writes count on SIGPIPE being ignored, as
+// CatchInterruptions does.
 #pragma once
 
 #include <sys/types.h>

@@ -15,12 +15,14 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include <d3d8_offline.h>
 #include <platform/backend.h>
+#include <platform/standard_streams.h>
 #include <player_offline.h>
 #include <win32_offline.h>
 
@@ -95,9 +97,28 @@ void FinishCapture() {
   run.output.reset();
 }
 
+// The intro run to its end; anything it throws (memory or a thread it
+// cannot have) ends the capture as a failed write would.
+void RunIntro() {
+  try {
+    if (const char* failure = StartOfflineIntro(WithMusic::Yes))
+      Fail(std::string("the intro could not start: ") + failure);
+    for (int frame = 0; frame < run.options.TotalFrames(); ++frame) {
+      FrameClock::Tick();
+      ComposeFrame();
+    }
+    StopOfflineIntro();
+  } catch (const std::bad_alloc&) {
+    Fail("out of memory");
+  } catch (const std::exception& error) {
+    Fail(std::string("the intro failed: ") + error.what());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::OpenClosedStandardStreams();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(CaptureUsage, stdout);
     return 0;
@@ -119,8 +140,7 @@ int main(int argc, char** argv) {
   try {
     run.output = CreateCaptureOutput(run.options);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "velkarion-capture: %s\n", error.what());
-    return 1;
+    Fail(error.what());
   }
   run.progress.emplace(run.options.TotalFrames());
 
@@ -140,13 +160,7 @@ int main(int argc, char** argv) {
   }
   // The intro runs with its music in every mode; where nothing takes the
   // music (frames), it is dropped as it is made.
-  if (const char* failure = StartOfflineIntro(WithMusic::Yes))
-    Fail(std::string("the intro could not start: ") + failure);
-  for (int frame = 0; frame < run.options.TotalFrames(); ++frame) {
-    FrameClock::Tick();
-    ComposeFrame();
-  }
-  StopOfflineIntro();
+  RunIntro();
   FinishCapture();
   return 0;
 }
