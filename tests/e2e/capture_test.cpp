@@ -259,6 +259,7 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
   std::ofstream(regularFile) << "not a directory";
   const std::string frames = (work / "frames").string();
   const std::string wav = (work / "music.wav").string();
+  const std::string mp4 = (work / "intro.mp4").string();
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -293,6 +294,8 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
       {{"--frames", frames, "--size", "1920*1080", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
       {{"--frames", frames, "--size", "1920x1080x2", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
       {{"--frames", frames, "--size", "+1920x1080", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--mp4", mp4, "--size", "641x480", "--seconds", "1"}, "--mp4 needs an even width and height"},
+      {{"--mp4", mp4, "--size", "640x481", "--seconds", "1"}, "--mp4 needs an even width and height"},
       {{"--frames", frames, "--seconds", "1", "--loud"}, "unknown argument \"--loud\""},
       {{"--frames", regularFile, "--seconds", "1"}, "is not a directory"},
       {{"--frames", regularFile + "/frames", "--seconds", "1"}, "cannot make the directory"},
@@ -307,6 +310,7 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
     EXPECT_NE(result.stderrText.find(c.message), std::string::npos) << commandLine << "\n" << result.stderrText;
     EXPECT_FALSE(fs::exists(frames)) << commandLine;
     EXPECT_FALSE(fs::exists(wav)) << commandLine;
+    EXPECT_FALSE(fs::exists(mp4)) << commandLine;
   }
 }
 
@@ -510,6 +514,46 @@ TEST_F(UnfinishedCapture, AHangupUnderNohupLeavesItRunning) {
   ASSERT_EQ(capture.WaitForExit(60.0), 0) << capture.Stderr();
   EXPECT_EQ(fs::file_size(work / "out" / "music.wav"), 44u + 60u * 44100u * 4u);
 }
+
+// ffmpeg ended under the capture: it says how, and leaves nothing. A
+// stopped ffmpeg does not hold up a capture ended by a signal.
+struct FfmpegFate {
+  const char* name;
+  int toFfmpeg;
+  int toCapture;  // 0: none
+  int exitCode;
+  const char* message;
+};
+
+void PrintTo(const FfmpegFate& fate, std::ostream* out) { *out << fate.name; }
+
+class FfmpegUnderTheCapture : public UnfinishedCapture, public ::testing::WithParamInterface<FfmpegFate> {};
+
+TEST_P(FfmpegUnderTheCapture, IsReportedWithNothingLeft) {
+  const FfmpegFate& fate = GetParam();
+  ChildProcess capture(Start("--mp4", "3000"), Environment(work));
+  for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream children("/proc/" + std::to_string(capture.Pid()) + "/task/" + std::to_string(capture.Pid()) +
+                         "/children");
+  pid_t ffmpeg = 0;
+  ASSERT_TRUE(children >> ffmpeg) << "no ffmpeg under the capture";
+  kill(ffmpeg, fate.toFfmpeg);
+  if (fate.toCapture != 0) capture.Signal(fate.toCapture);
+  const std::optional<int> code = capture.WaitForExit(30.0);
+  if (!code) kill(ffmpeg, SIGKILL);  // not to leave it stopped
+  EXPECT_EQ(code, fate.exitCode) << capture.Stderr();
+  EXPECT_NE(capture.Stderr().find(fate.message), std::string::npos) << capture.Stderr();
+  ExpectNothingLeft(fate.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFate, FfmpegUnderTheCapture,
+    ::testing::Values(FfmpegFate{"Killed", SIGKILL, 0, 1, "velkarion-capture: ffmpeg ended (signal 9)\n"},
+                      FfmpegFate{"Terminated", SIGTERM, 0, 1, "velkarion-capture: ffmpeg ended with exit code 255\n"},
+                      FfmpegFate{"StoppedAsTheCaptureIsTerminated", SIGSTOP, SIGTERM, 128 + SIGTERM,
+                                 "velkarion-capture: interrupted\n"}),
+    [](const ::testing::TestParamInfo<FfmpegFate>& info) { return std::string(info.param.name); });
 
 // What the capture cannot have (memory, a process for ffmpeg) ends it with
 // the cause, and with nothing left.

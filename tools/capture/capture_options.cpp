@@ -15,8 +15,8 @@ const char CaptureUsage[] =
     "       velkarion-capture --mp4 FILE [--fps F] [--rasteriser R] [--size WxH] --seconds S\n"
     "       velkarion-capture --version\n"
     "R: fast (the default) or reference; both draw the same pictures\n"
-    "WxH: the pictures' size, 640x480 (the default) to 3840x2160; the intro's 640 x 480\n"
-    "     scaled up by whole pixels, centred on black\n";
+    "WxH: the pictures' size, 640x480 (the default) to 3840x2160, even for --mp4; the\n"
+    "     intro's 640 x 480 scaled up by whole pixels, centred on black\n";
 
 namespace {
 
@@ -132,6 +132,9 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
   if (given.count("--fps") && options.mode == CaptureMode::Wav) return "--fps does not go with --wav";
   if (given.count("--rasteriser") && options.mode == CaptureMode::Wav) return "--rasteriser does not go with --wav";
   if (given.count("--size") && options.mode == CaptureMode::Wav) return "--size does not go with --wav";
+  if (options.mode == CaptureMode::Mp4 && (options.width % 2 != 0 || options.height % 2 != 0))
+    return "--mp4 needs an even width and height (the encoder stores colour for 2x2 pixels), not " +
+           std::to_string(options.width) + "x" + std::to_string(options.height);
   if (options.mode == CaptureMode::Wav && options.seconds > kMaxWavSeconds)
     return "--seconds is too long for a WAV file (at most " + std::to_string(static_cast<int>(kMaxWavSeconds)) +
            " seconds)";

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <stdexcept>
 
 #include "interruption.h"
+#include "write_all.h"
 
 extern char** environ;
 
@@ -47,20 +49,20 @@ int WaitStatus(pid_t pid) {
   return status;
 }
 
-void CheckExit(int status) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-  std::ostringstream message;
-  message << "ffmpeg failed (";
-  if (WIFEXITED(status))
-    message << "exit code " << WEXITSTATUS(status);
-  else
-    message << "signal " << WTERMSIG(status);
-  message << ")";
-  throw std::runtime_error(message.str());
+// How ffmpeg ended, for a message.
+std::string Ending(int status) {
+  if (WIFSIGNALED(status)) return "ffmpeg ended (signal " + std::to_string(WTERMSIG(status)) + ")";
+  return "ffmpeg ended with exit code " + std::to_string(WEXITSTATUS(status));
 }
 
+void CheckExit(int status) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(Ending(status));
+}
+
+// Its output is thrown away, so it is killed outright: SIGKILL is not
+// caught, ignored or held off by a stopped ffmpeg, which SIGTERM would wait on.
 void Stop(pid_t pid) {
-  kill(pid, SIGTERM);
+  kill(pid, SIGKILL);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
 }
@@ -100,19 +102,15 @@ FfmpegPipe::~FfmpegPipe() {
 }
 
 void FfmpegPipe::Write(const void* bytes, std::size_t size) {
-  const char* next = static_cast<const char*>(bytes);
-  while (size > 0) {
-    const ssize_t written = write(input_, next, size);
-    if (written < 0) {
-      if (errno == EINTR) {
-        ThrowIfInterrupted();
-        continue;
-      }
-      throw std::runtime_error(std::string("ffmpeg stopped taking frames: ") + std::strerror(errno));
-    }
-    next += written;
-    size -= static_cast<std::size_t>(written);
+  const int error = WriteAll(input_, bytes, size);
+  if (error == 0) return;
+  // ffmpeg closed its end by ending: how it ended says more than EPIPE.
+  if (error == EPIPE) {
+    const int status = WaitStatus(pid_);
+    pid_ = -1;
+    throw std::runtime_error(Ending(status));
   }
+  throw std::runtime_error(std::string("cannot write to ffmpeg: ") + std::strerror(error));
 }
 
 void FfmpegPipe::Finish() {

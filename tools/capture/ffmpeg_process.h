@@ -3,7 +3,9 @@
 // std::runtime_error; a write or wait cut short by a signal that ends the
 // capture (interruption.h) throws Interrupted, and the ffmpeg being waited
 // for is stopped. Writes count on SIGPIPE being ignored, as
-// CatchInterruptions does.
+// CatchInterruptions does. An ffmpeg that ends before its input does, or
+// with a code other than 0, is reported by how it ended: "ffmpeg ended
+// with exit code N" or "ffmpeg ended (signal N)".
 #pragma once
 
 #include <sys/types.h>
