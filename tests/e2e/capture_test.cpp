@@ -212,6 +212,22 @@ TEST_F(Capture, WavHoldsExactlyTheSecondsOfMusicAsked) {
   }
 }
 
+// Frames on a small disk of their own (a tmpfs in a mount namespace of the
+// capture's own, as above): the frame that does not fit is named with the
+// cause.
+TEST_F(Capture, FramesOnAFullDiskSayTheDiskIsFull) {
+  ASSERT_EQ(RunCommand({"unshare", "-rm", "true"}, {"PATH=/usr/bin:/bin"}), 0)
+      << "this test needs unprivileged user namespaces (unshare -rm)";
+  const fs::path disk = work / "disk";
+  fs::create_directory(disk);
+  ChildProcess capture({"unshare", "-rm", "sh", "-c", "mount -t tmpfs -o size=1m none \"$0\" && exec \"$@\"",
+                        disk.string(), VELKARION_CAPTURE_EXECUTABLE, "--frames", (disk / "frames").string(),
+                        "--seconds", "2"},
+                       {"PATH=/usr/bin:/bin", "HOME=/tmp"});
+  EXPECT_EQ(capture.WaitForExit(60.0), 1) << capture.Stderr();
+  EXPECT_NE(capture.Stderr().find(".png: No space left on device\n"), std::string::npos) << capture.Stderr();
+}
+
 TEST_F(Capture, HelpPrintsTheUsageAndSucceeds) {
   for (const char* option : {"--help", "-h"}) {
     ChildProcess capture({VELKARION_CAPTURE_EXECUTABLE, option}, {"PATH=/usr/bin:/bin", "HOME=/tmp"});

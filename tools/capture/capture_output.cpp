@@ -26,7 +26,7 @@ class PngFrames final : public CaptureOutput {
   void WriteFrame(const std::uint32_t* pixels, int frameIndex) override {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06d.png", frameIndex);
-    WriteFramePng(directory_ + name, scaled_.Scale(pixels), scaled_.Width(), scaled_.Height());
+    png_.Write(directory_ + name, scaled_.Scale(pixels), scaled_.Width(), scaled_.Height());
   }
   void WriteMusic(const std::int16_t*, std::size_t) override {}
   void Finish() override {}
@@ -34,6 +34,7 @@ class PngFrames final : public CaptureOutput {
  private:
   std::string directory_;
   ScaledFrame scaled_;
+  PngFrameWriter png_;
 };
 
 class WavFile final : public CaptureOutput {
