@@ -369,6 +369,38 @@ TEST_F(Capture, Mp4IsAVideoWithSound) {
   EXPECT_EQ(Names(work), (std::vector<std::string>{"again.mp4", "intro.mp4"})) << "no scratch file left beside them";
 }
 
+// A video written in place (standard output here, a pipe) cannot seek back
+// to an MP4's index: it comes as Matroska, with the very streams of the MP4.
+TEST_F(Capture, Mp4ToAPipeIsMatroskaWithTheSameStreams) {
+  ASSERT_EQ(RunCommand({"ffmpeg", "-version"}, {"PATH=/usr/bin:/bin"}), 0) << "ffmpeg is not installed (./test.sh installs it)";
+  const std::vector<std::string> options = {"--fps", "10", "--seconds", "1"};
+  std::vector<std::string> file = {"--mp4", (work / "intro.mp4").string()};
+  file.insert(file.end(), options.begin(), options.end());
+  ASSERT_EQ(RunCapture(file).code, 0);
+  std::vector<std::string> piped = {"bash", "-c", "set -o pipefail; \"$0\" --mp4 - \"$@\" | cat > \"$CASE\"/piped",
+                                    VELKARION_CAPTURE_EXECUTABLE};
+  piped.insert(piped.end(), options.begin(), options.end());
+  ChildProcess shell(piped, {"PATH=/usr/bin:/bin", "HOME=/tmp", "CASE=" + work.string()});
+  ASSERT_EQ(shell.WaitForExit(60.0), 0) << shell.Stderr();
+
+  auto probe = [&](const std::vector<std::string>& argv) {
+    ChildProcess tool(argv, {"PATH=/usr/bin:/bin"});
+    EXPECT_EQ(tool.WaitForExit(30.0), 0) << tool.Stderr();
+    return tool.Stdout();
+  };
+  EXPECT_EQ(probe({"ffprobe", "-v", "error", "-show_entries", "format=format_name", "-of", "compact=nokey=1",
+                   "file:" + (work / "piped").string()}),
+            "format|matroska,webm\n");
+  // The packets of both streams, hashed: the same in both containers.
+  auto packets = [&](const fs::path& video) {
+    return probe({"ffmpeg", "-v", "error", "-i", "file:" + video.string(), "-map", "0", "-c", "copy", "-f",
+                  "streamhash", "-"});
+  };
+  const std::string inMp4 = packets(work / "intro.mp4");
+  EXPECT_NE(inMp4.find("1,a,SHA256="), std::string::npos) << inMp4;
+  EXPECT_EQ(packets(work / "piped"), inMp4);
+}
+
 // The music of the frames before --from is rendered to move the song on,
 // and kept nowhere: five minutes more of intro take no more memory (kept,
 // they would take 52 MB).
@@ -435,7 +467,40 @@ INSTANTIATE_TEST_SUITE_P(
         SoundtrackCase{"StderrClosed", R"("$0" --wav out.wav "$@" 2>&-)", "out.wav"},
         // The progress bar meets EPIPE once head has gone, and the capture runs on.
         SoundtrackCase{"StderrAPipeItsReaderClosed", R"("$0" --wav out.wav "$@" 2>&1 >/dev/null | head -c1 >/dev/null)",
-                       "out.wav"}),
+                       "out.wav"},
+        // Standard output, a FIFO and a device take the bytes in place and stay what they are.
+        SoundtrackCase{"StandardOutputAPipe", R"("$0" --wav - "$@" | cat > out.wav)", "out.wav"},
+        // Under a /dev of its own (a tmpfs in a mount namespace of its own),
+        // so that a capture that would replace /dev/stdout replaces only that one.
+        SoundtrackCase{"DevStdoutAPipe",
+                       R"(unshare -rm sh -c 'mount -t tmpfs none /dev && ln -s /proc/self/fd/1 /dev/stdout && exec "$@"' \
+                            sh "$0" --wav /dev/stdout "$@" | cat > out.wav)",
+                       "out.wav"},
+        SoundtrackCase{"Fifo", R"(mkfifo fifo; timeout 60 cat fifo > out.wav & "$0" --wav fifo "$@"; wait $!; test -p fifo)",
+                       "out.wav"},
+        SoundtrackCase{"DeviceNode", R"(mknod null c 1 3; "$0" --wav null "$@"; test -c null)", "", true},
+        SoundtrackCase{"StandardOutputClosed",
+                       R"(! "$0" --wav - "$@" >&- 2>err; grep -qx "velkarion-capture: cannot write standard output: it is closed" err)",
+                       ""},
+        // Symlinks are followed to the file they lead to, which is replaced; they stay.
+        SoundtrackCase{"SymlinkChain",
+                       R"(mkdir d; echo old > d/real.wav; ln -s real.wav d/link; ln -s d/link top.wav
+                          "$0" --wav top.wav "$@"; test -L top.wav; test -L d/link)",
+                       "d/real.wav"},
+        SoundtrackCase{"DanglingSymlink", R"(mkdir d; ln -s d/new.wav link.wav; "$0" --wav link.wav "$@"; test -L link.wav)",
+                       "d/new.wav"},
+        // The file replaced leaves its mode (and owner) to the new one; its hard links keep the old.
+        SoundtrackCase{"ModeKeptHardLinkParted",
+                       R"sh(echo old > out.wav; chmod 600 out.wav; ln out.wav other
+                          "$0" --wav out.wav "$@"; test "$(stat -c %a out.wav)" = 600; test "$(cat other)" = old)sh",
+                       "out.wav"},
+        SoundtrackCase{"OwnerKept",
+                       R"sh(echo old > out.wav; chown 65534:65534 out.wav; chmod 2640 out.wav
+                          "$0" --wav out.wav "$@"; test "$(stat -c '%a %u %g' out.wav)" = "2640 65534 65534")sh",
+                       "out.wav", true},
+        // The longest name a file may have: its staged name is cut to fit beside it.
+        SoundtrackCase{"NameOfTheLongestLength", R"("$0" --wav ")" + std::string(251, 'n') + R"(.wav" "$@")",
+                       std::string(251, 'n') + ".wav"}),
     [](const ::testing::TestParamInfo<SoundtrackCase>& info) { return std::string(info.param.name); });
 
 // A capture that does not finish leaves nothing: not under its name, not

@@ -14,6 +14,10 @@ const char CaptureUsage[] =
     "       velkarion-capture --wav FILE --seconds S\n"
     "       velkarion-capture --mp4 FILE [--fps F] [--rasteriser R] [--size WxH] --seconds S\n"
     "       velkarion-capture --version\n"
+    "FILE: - is standard output. A FIFO or a device (anything but a regular file) is\n"
+    "      written in place, a video then as Matroska (the same streams; MP4 needs to\n"
+    "      seek). Other files appear only when complete, replacing the file any symlinks\n"
+    "      lead to (the links stay) with its mode kept; its hard links keep the old one\n"
     "R: fast (the default) or reference; both draw the same pictures\n"
     "WxH: the pictures' size, 640x480 (the default) to 3840x2160, even for --mp4; the\n"
     "     intro's 640 x 480 scaled up by whole pixels, centred on black\n";

@@ -5,6 +5,7 @@
 //   --mp4 FILE [--fps F] [--rasteriser R] [--size WxH] --seconds S
 //                                      a finished video
 //   --version
+// FILE "-" is standard output (output_file.h says where else a file goes).
 // Frame i shows the intro at i / F seconds. The frames written are those
 // whose time lies in [from, from + seconds); the ones before are run but
 // not drawn, since the intro's state carries from frame to frame but its

@@ -20,9 +20,9 @@ extern char** environ;
 
 namespace {
 
-// Starts `executable` with `arguments`; with `input` not -1, that
-// descriptor becomes its standard input.
-pid_t Spawn(const std::string& executable, const std::vector<std::string>& arguments, int input) {
+// Starts `executable` with `arguments`; with `input` or `output` not -1,
+// that descriptor becomes its standard input or output.
+pid_t Spawn(const std::string& executable, const std::vector<std::string>& arguments, int input, int output) {
   std::vector<std::string> argv = {executable};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<char*> pointers;
@@ -32,6 +32,7 @@ pid_t Spawn(const std::string& executable, const std::vector<std::string>& argum
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+  if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   pid_t pid = -1;
   const int error = posix_spawn(&pid, executable.c_str(), &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -86,7 +87,7 @@ FfmpegPipe::FfmpegPipe(const std::string& executable, const std::vector<std::str
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
   try {
-    pid_ = Spawn(executable, arguments, ends[0]);
+    pid_ = Spawn(executable, arguments, ends[0], -1);
   } catch (...) {
     close(ends[0]);
     close(ends[1]);
@@ -122,8 +123,8 @@ void FfmpegPipe::Finish() {
   CheckExit(status);
 }
 
-void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments) {
-  const pid_t pid = Spawn(executable, arguments, -1);
+void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments, int output) {
+  const pid_t pid = Spawn(executable, arguments, -1, output);
   int status = 0;
   try {
     status = WaitStatus(pid);

@@ -36,5 +36,6 @@ class FfmpegPipe {
   int input_ = -1;
 };
 
-// Runs ffmpeg to its end; throws unless it ended with code 0.
-void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments);
+// Runs ffmpeg to its end; throws unless it ended with code 0. With
+// `output` not -1, that descriptor is its standard output.
+void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments, int output = -1);

@@ -4,7 +4,9 @@
 // second is the same picture on every run; the music is rendered in step
 // and streams to the output as it is made. Frames nobody writes are run
 // but not drawn.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +120,8 @@ void RunIntro() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked before /dev/null takes its place: "-" then has nowhere to go.
+  const bool stdoutClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
   platform::OpenClosedStandardStreams();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(CaptureUsage, stdout);
@@ -133,6 +137,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   run.options = std::get<CaptureOptions>(parsed);
+  if (run.options.path == "-" && run.options.mode != CaptureMode::Frames && stdoutClosed)
+    Fail("cannot write standard output: it is closed");
   // A file size limit fails a write like a full disk, instead of killing
   // the capture with its files half-written.
   signal(SIGXFSZ, SIG_IGN);
@@ -154,7 +160,7 @@ int main(int argc, char** argv) {
   offline::SetFrameCallback(WriteFrame);
   if (run.options.mode != CaptureMode::Frames) {
     run.musicWanted = run.options.mode == CaptureMode::Wav
-                          ? 2 * static_cast<std::size_t>(std::floor(run.options.seconds * kMusicRate))
+                          ? SoundtrackSamples(run.options.seconds)
                           : SIZE_MAX;
     offline::SetMusicSink(WriteMusic);
   }
