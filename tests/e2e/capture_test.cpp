@@ -2,6 +2,7 @@
 // the refusals of bad command lines.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -583,6 +584,28 @@ INSTANTIATE_TEST_SUITE_P(EachEnding, SignalledCapture, ::testing::ValuesIn(Endin
                            if (info.param.fromCpuLimit) name += "_FromTheCpuLimit";
                            return name;
                          });
+
+// Opening a FIFO waits for its reader; a signal then ends the capture by
+// that signal, as at any other time, and the FIFO stays.
+TEST_F(UnfinishedCapture, ASignalWhileItWaitsForAFifosReaderEndsIt) {
+  const fs::path fifo = work / "out" / "fifo";
+  std::vector<std::string> argv = Start("--wav", "10");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  argv[2] = fifo.string();
+  ChildProcess capture(argv, Environment(work));
+  // Its handler is in place (SIGTERM among the signals it catches) before it opens the FIFO.
+  auto catchesTerm = [&] {
+    std::ifstream status("/proc/" + std::to_string(capture.Pid()) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+  };
+  for (int wait = 0; wait < 3000 && !catchesTerm(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  capture.Signal(SIGTERM);
+  EXPECT_EQ(capture.WaitForExit(30.0), 128 + SIGTERM) << capture.Stderr();
+  EXPECT_EQ(capture.Stderr(), "velkarion-capture: interrupted\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
 
 // nohup's ignored SIGHUP is the user's wish: the capture runs on and finishes.
 TEST_F(UnfinishedCapture, AHangupUnderNohupLeavesItRunning) {
