@@ -431,7 +431,7 @@ struct SoundtrackCase {
   bool needsRoot = false;
 };
 
-void PrintTo(const SoundtrackCase& c, std::ostream* out) { *out << c.line; }
+void PrintTo(const SoundtrackCase& c, std::ostream* out) { *out << c.name; }
 
 class Soundtrack : public Capture, public ::testing::WithParamInterface<SoundtrackCase> {
  protected:

@@ -60,8 +60,8 @@ void CheckExit(int status) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(Ending(status));
 }
 
-// Its output is thrown away, so it is killed outright: SIGKILL is not
-// caught, ignored or held off by a stopped ffmpeg, which SIGTERM would wait on.
+// Its output is thrown away, so it is killed outright: after SIGTERM
+// ffmpeg finishes its file first, and a stopped one never does.
 void Stop(pid_t pid) {
   kill(pid, SIGKILL);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
