@@ -665,7 +665,8 @@ struct Shortage {
   const char* name;
   std::vector<std::string> limit;  // the command that sets it and starts the capture
   const char* mode;
-  const char* message;
+  // It says one of these: short of memory, a thread's stack may be what fails.
+  std::vector<std::string> messages;
 };
 
 void PrintTo(const Shortage& shortage, std::ostream* out) { *out << shortage.name; }
@@ -674,9 +675,12 @@ class CaptureShortOf : public UnfinishedCapture, public ::testing::WithParamInte
 
 TEST_P(CaptureShortOf, SaysWhatItLackedWithNothingLeft) {
   const Shortage& shortage = GetParam();
-  if (kSanitizedBuild) GTEST_SKIP() << "a sanitizer reserves more address space than any such limit";
-  const bool asNobody = std::find(shortage.limit.begin(), shortage.limit.end(), "setpriv") != shortage.limit.end();
-  if (asNobody && geteuid() != 0) GTEST_SKIP() << "only root can start the capture as another user";
+  auto limits = [&](const std::string& word) {
+    return std::any_of(shortage.limit.begin(), shortage.limit.end(),
+                       [&](const std::string& part) { return part.rfind(word, 0) == 0; });
+  };
+  if (limits("--as") && kSanitizedBuild) GTEST_SKIP() << "a sanitizer reserves more address space than any such limit";
+  if (limits("setpriv") && geteuid() != 0) GTEST_SKIP() << "only root can start the capture as another user";
   std::vector<std::string> argv = shortage.limit;
   for (const std::string& argument : Start(shortage.mode, "2")) argv.push_back(argument);
   // The other user writes its output here.
@@ -684,17 +688,24 @@ TEST_P(CaptureShortOf, SaysWhatItLackedWithNothingLeft) {
   fs::permissions(work / "out", fs::perms::all);
   ChildProcess capture(argv, Environment(work));
   EXPECT_EQ(capture.WaitForExit(60.0), 1) << capture.Stderr();
-  EXPECT_NE(capture.Stderr().find(shortage.message), std::string::npos) << capture.Stderr();
+  const std::string said = capture.Stderr();
+  EXPECT_TRUE(std::any_of(shortage.messages.begin(), shortage.messages.end(),
+                          [&](const std::string& message) { return said.find(message) != std::string::npos; }))
+      << said;
   ExpectNothingLeft(shortage.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachShortage, CaptureShortOf,
-    ::testing::Values(Shortage{"Memory", {"prlimit", "--as=41943040"}, "--wav", "velkarion-capture: out of memory"},
+    ::testing::Values(Shortage{"Memory",
+                               {"prlimit", "--as=39845888"},
+                               "--wav",
+                               {"velkarion-capture: the intro failed: out of memory\n",
+                                "velkarion-capture: the intro failed: Resource temporarily unavailable\n"}},
                       Shortage{"ProcessesForFfmpeg",
                                {"prlimit", "--nproc=1", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
                                "--mp4",
-                               "cannot start /usr/bin/ffmpeg: Resource temporarily unavailable"}),
+                               {"velkarion-capture: cannot start /usr/bin/ffmpeg: Resource temporarily unavailable\n"}}),
     [](const ::testing::TestParamInfo<Shortage>& info) { return std::string(info.param.name); });
 
 // A file size limit stands in for a full disk: writes fail the same way.

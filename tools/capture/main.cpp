@@ -50,6 +50,11 @@ struct CaptureRun {
 };
 CaptureRun run;
 
+// What went wrong, for the user: std::bad_alloc's own text says little.
+std::string Cause(const std::exception& error) {
+  return dynamic_cast<const std::bad_alloc*>(&error) ? "out of memory" : error.what();
+}
+
 [[noreturn]] void Fail(const std::string& message) {
   if (run.progress) run.progress->Finish();
   run.output.reset();  // stops ffmpeg, removes unfinished files
@@ -65,7 +70,7 @@ void WriteFrame(const std::uint32_t* pixels, std::uint64_t framesPresented) {
     ThrowIfInterrupted();
     if (index >= run.options.FirstWrittenFrame()) run.output->WriteFrame(pixels, index);
   } catch (const std::exception& error) {
-    Fail(error.what());
+    Fail(Cause(error));
   }
   run.progress->Update(index + 1);
 }
@@ -78,7 +83,7 @@ void WriteMusic(const std::int16_t* samples, std::size_t count) {
   try {
     if (taken > 0) run.output->WriteMusic(samples, taken);
   } catch (const std::exception& error) {
-    Fail(error.what());
+    Fail(Cause(error));
   }
 }
 
@@ -93,7 +98,7 @@ void FinishCapture() {
     ThrowIfInterrupted();
     run.output->Finish();
   } catch (const std::exception& error) {
-    Fail(error.what());
+    Fail(Cause(error));
   }
   run.output.reset();
 }
@@ -109,10 +114,8 @@ void RunIntro() {
       ComposeFrame();
     }
     StopOfflineIntro();
-  } catch (const std::bad_alloc&) {
-    Fail("out of memory");
   } catch (const std::exception& error) {
-    Fail(std::string("the intro failed: ") + error.what());
+    Fail("the intro failed: " + Cause(error));
   }
 }
 
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
   try {
     run.output = CreateCaptureOutput(run.options);
   } catch (const std::exception& error) {
-    Fail(error.what());
+    Fail(Cause(error));
   }
   run.progress.emplace(run.options.TotalFrames());
 
