@@ -433,7 +433,7 @@ struct SoundtrackCase {
 
 void PrintTo(const SoundtrackCase& c, std::ostream* out) { *out << c.name; }
 
-class Soundtrack : public Capture, public ::testing::WithParamInterface<SoundtrackCase> {
+class CapturedSoundtrack : public Capture, public ::testing::WithParamInterface<SoundtrackCase> {
  protected:
   static const std::vector<unsigned char>& Plain() {
     static const std::vector<unsigned char> bytes = [] {
@@ -448,7 +448,7 @@ class Soundtrack : public Capture, public ::testing::WithParamInterface<Soundtra
   }
 };
 
-TEST_P(Soundtrack, IsWrittenWhereTheLineSends) {
+TEST_P(CapturedSoundtrack, IsWrittenWhereTheLineSends) {
   const SoundtrackCase& c = GetParam();
   if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "only root can do what this line does";
   ASSERT_GT(Plain().size(), 44u);
@@ -462,7 +462,7 @@ TEST_P(Soundtrack, IsWrittenWhereTheLineSends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EachLine, Soundtrack,
+    EachLine, CapturedSoundtrack,
     ::testing::Values(
         // A closed stderr is not taken by the first file opened, the WAV.
         SoundtrackCase{"StderrClosed", R"("$0" --wav out.wav "$@" 2>&-)", "out.wav"},
