@@ -2,6 +2,7 @@
 // the refusals of bad command lines.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -212,6 +213,22 @@ TEST_F(Capture, WavHoldsExactlyTheSecondsOfMusicAsked) {
   }
 }
 
+// Frames on a small disk of their own (a tmpfs in a mount namespace of the
+// capture's own, as above): the frame that does not fit is named with the
+// cause.
+TEST_F(Capture, FramesOnAFullDiskSayTheDiskIsFull) {
+  ASSERT_EQ(RunCommand({"unshare", "-rm", "true"}, {"PATH=/usr/bin:/bin"}), 0)
+      << "this test needs unprivileged user namespaces (unshare -rm)";
+  const fs::path disk = work / "disk";
+  fs::create_directory(disk);
+  ChildProcess capture({"unshare", "-rm", "sh", "-c", "mount -t tmpfs -o size=1m none \"$0\" && exec \"$@\"",
+                        disk.string(), VELKARION_CAPTURE_EXECUTABLE, "--frames", (disk / "frames").string(),
+                        "--seconds", "2"},
+                       {"PATH=/usr/bin:/bin", "HOME=/tmp"});
+  EXPECT_EQ(capture.WaitForExit(60.0), 1) << capture.Stderr();
+  EXPECT_NE(capture.Stderr().find(".png: No space left on device\n"), std::string::npos) << capture.Stderr();
+}
+
 TEST_F(Capture, HelpPrintsTheUsageAndSucceeds) {
   for (const char* option : {"--help", "-h"}) {
     ChildProcess capture({VELKARION_CAPTURE_EXECUTABLE, option}, {"PATH=/usr/bin:/bin", "HOME=/tmp"});
@@ -259,6 +276,7 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
   std::ofstream(regularFile) << "not a directory";
   const std::string frames = (work / "frames").string();
   const std::string wav = (work / "music.wav").string();
+  const std::string mp4 = (work / "intro.mp4").string();
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -293,6 +311,8 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
       {{"--frames", frames, "--size", "1920*1080", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
       {{"--frames", frames, "--size", "1920x1080x2", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
       {{"--frames", frames, "--size", "+1920x1080", "--seconds", "1"}, "--size must be WIDTHxHEIGHT"},
+      {{"--mp4", mp4, "--size", "641x480", "--seconds", "1"}, "--mp4 needs an even width and height"},
+      {{"--mp4", mp4, "--size", "640x481", "--seconds", "1"}, "--mp4 needs an even width and height"},
       {{"--frames", frames, "--seconds", "1", "--loud"}, "unknown argument \"--loud\""},
       {{"--frames", regularFile, "--seconds", "1"}, "is not a directory"},
       {{"--frames", regularFile + "/frames", "--seconds", "1"}, "cannot make the directory"},
@@ -307,6 +327,7 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
     EXPECT_NE(result.stderrText.find(c.message), std::string::npos) << commandLine << "\n" << result.stderrText;
     EXPECT_FALSE(fs::exists(frames)) << commandLine;
     EXPECT_FALSE(fs::exists(wav)) << commandLine;
+    EXPECT_FALSE(fs::exists(mp4)) << commandLine;
   }
 }
 
@@ -349,6 +370,38 @@ TEST_F(Capture, Mp4IsAVideoWithSound) {
   EXPECT_EQ(Names(work), (std::vector<std::string>{"again.mp4", "intro.mp4"})) << "no scratch file left beside them";
 }
 
+// A video written in place (standard output here, a pipe) cannot seek back
+// to an MP4's index: it comes as Matroska, with the very streams of the MP4.
+TEST_F(Capture, Mp4ToAPipeIsMatroskaWithTheSameStreams) {
+  ASSERT_EQ(RunCommand({"ffmpeg", "-version"}, {"PATH=/usr/bin:/bin"}), 0) << "ffmpeg is not installed (./test.sh installs it)";
+  const std::vector<std::string> options = {"--fps", "10", "--seconds", "1"};
+  std::vector<std::string> file = {"--mp4", (work / "intro.mp4").string()};
+  file.insert(file.end(), options.begin(), options.end());
+  ASSERT_EQ(RunCapture(file).code, 0);
+  std::vector<std::string> piped = {"bash", "-c", "set -o pipefail; \"$0\" --mp4 - \"$@\" | cat > \"$CASE\"/piped",
+                                    VELKARION_CAPTURE_EXECUTABLE};
+  piped.insert(piped.end(), options.begin(), options.end());
+  ChildProcess shell(piped, {"PATH=/usr/bin:/bin", "HOME=/tmp", "CASE=" + work.string()});
+  ASSERT_EQ(shell.WaitForExit(60.0), 0) << shell.Stderr();
+
+  auto probe = [&](const std::vector<std::string>& argv) {
+    ChildProcess tool(argv, {"PATH=/usr/bin:/bin"});
+    EXPECT_EQ(tool.WaitForExit(30.0), 0) << tool.Stderr();
+    return tool.Stdout();
+  };
+  EXPECT_EQ(probe({"ffprobe", "-v", "error", "-show_entries", "format=format_name", "-of", "compact=nokey=1",
+                   "file:" + (work / "piped").string()}),
+            "format|matroska,webm\n");
+  // The packets of both streams, hashed: the same in both containers.
+  auto packets = [&](const fs::path& video) {
+    return probe({"ffmpeg", "-v", "error", "-i", "file:" + video.string(), "-map", "0", "-c", "copy", "-f",
+                  "streamhash", "-"});
+  };
+  const std::string inMp4 = packets(work / "intro.mp4");
+  EXPECT_NE(inMp4.find("1,a,SHA256="), std::string::npos) << inMp4;
+  EXPECT_EQ(packets(work / "piped"), inMp4);
+}
+
 // The music of the frames before --from is rendered to move the song on,
 // and kept nowhere: five minutes more of intro take no more memory (kept,
 // they would take 52 MB).
@@ -366,6 +419,90 @@ TEST_F(Capture, MemoryDoesNotGrowWithTheTimeCaptured) {
   EXPECT_LT(peakKilobytes[1] - peakKilobytes[0], 8 * 1024)
       << "peak " << peakKilobytes[0] << " kB from 0 s, " << peakKilobytes[1] << " kB from 300 s";
 }
+
+// A soundtrack written from a shell line as a user would type it, run with
+// bash (errexit, pipefail) in a fresh folder, "$0" the capture and "$@"
+// its length: the line succeeds, and the file it names afterwards holds
+// the same bytes as a plain run writes.
+struct SoundtrackCase {
+  const char* name;
+  std::string line;
+  std::string written;  // empty where the bytes go nowhere to be read
+  bool needsRoot = false;
+};
+
+void PrintTo(const SoundtrackCase& c, std::ostream* out) { *out << c.name; }
+
+class CapturedSoundtrack : public Capture, public ::testing::WithParamInterface<SoundtrackCase> {
+ protected:
+  static const std::vector<unsigned char>& Plain() {
+    static const std::vector<unsigned char> bytes = [] {
+      char pattern[] = "/tmp/velkarion-capture-plain-XXXXXX";
+      const fs::path folder = mkdtemp(pattern);
+      RunCapture({"--wav", (folder / "plain.wav").string(), "--seconds", "2"});
+      std::vector<unsigned char> plain = ReadBytes(folder / "plain.wav");
+      fs::remove_all(folder);
+      return plain;
+    }();
+    return bytes;
+  }
+};
+
+TEST_P(CapturedSoundtrack, IsWrittenWhereTheLineSends) {
+  const SoundtrackCase& c = GetParam();
+  if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "only root can do what this line does";
+  ASSERT_GT(Plain().size(), 44u);
+  ChildProcess shell({"bash", "-c", "set -eo pipefail; cd \"$CASE\"; " + c.line, VELKARION_CAPTURE_EXECUTABLE,
+                      "--seconds", "2"},
+                     {"PATH=/usr/bin:/bin", "HOME=/tmp", "CASE=" + work.string()});
+  ASSERT_EQ(shell.WaitForExit(60.0), 0) << c.line << "\n" << shell.Stderr();
+  if (!c.written.empty()) {
+    EXPECT_TRUE(ReadBytes(work / c.written) == Plain()) << c.line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLine, CapturedSoundtrack,
+    ::testing::Values(
+        // A closed stderr is not taken by the first file opened, the WAV.
+        SoundtrackCase{"StderrClosed", R"("$0" --wav out.wav "$@" 2>&-)", "out.wav"},
+        // The progress bar meets EPIPE once head has gone, and the capture runs on.
+        SoundtrackCase{"StderrAPipeItsReaderClosed", R"("$0" --wav out.wav "$@" 2>&1 >/dev/null | head -c1 >/dev/null)",
+                       "out.wav"},
+        // Standard output, a FIFO and a device take the bytes in place and stay what they are.
+        SoundtrackCase{"StandardOutputAPipe", R"("$0" --wav - "$@" | cat > out.wav)", "out.wav"},
+        // Under a /dev of its own (a tmpfs in a mount namespace of its own),
+        // so that a capture that would replace /dev/stdout replaces only that one.
+        SoundtrackCase{"DevStdoutAPipe",
+                       R"(unshare -rm sh -c 'mount -t tmpfs none /dev && ln -s /proc/self/fd/1 /dev/stdout && exec "$@"' \
+                            sh "$0" --wav /dev/stdout "$@" | cat > out.wav)",
+                       "out.wav"},
+        SoundtrackCase{"Fifo", R"(mkfifo fifo; timeout 60 cat fifo > out.wav & "$0" --wav fifo "$@"; wait $!; test -p fifo)",
+                       "out.wav"},
+        SoundtrackCase{"DeviceNode", R"(mknod null c 1 3; "$0" --wav null "$@"; test -c null)", "", true},
+        SoundtrackCase{"StandardOutputClosed",
+                       R"(! "$0" --wav - "$@" >&- 2>err; grep -qx "velkarion-capture: cannot write standard output: it is closed" err)",
+                       ""},
+        // Symlinks are followed to the file they lead to, which is replaced; they stay.
+        SoundtrackCase{"SymlinkChain",
+                       R"(mkdir d; echo old > d/real.wav; ln -s real.wav d/link; ln -s d/link top.wav
+                          "$0" --wav top.wav "$@"; test -L top.wav; test -L d/link)",
+                       "d/real.wav"},
+        SoundtrackCase{"DanglingSymlink", R"(mkdir d; ln -s d/new.wav link.wav; "$0" --wav link.wav "$@"; test -L link.wav)",
+                       "d/new.wav"},
+        // The file replaced leaves its mode (and owner) to the new one; its hard links keep the old.
+        SoundtrackCase{"ModeKeptHardLinkParted",
+                       R"sh(echo old > out.wav; chmod 600 out.wav; ln out.wav other
+                          "$0" --wav out.wav "$@"; test "$(stat -c %a out.wav)" = 600; test "$(cat other)" = old)sh",
+                       "out.wav"},
+        SoundtrackCase{"OwnerKept",
+                       R"sh(echo old > out.wav; chown 65534:65534 out.wav; chmod 2640 out.wav
+                          "$0" --wav out.wav "$@"; test "$(stat -c '%a %u %g' out.wav)" = "2640 65534 65534")sh",
+                       "out.wav", true},
+        // The longest name a file may have: its staged name is cut to fit beside it.
+        SoundtrackCase{"NameOfTheLongestLength", R"("$0" --wav ")" + std::string(251, 'n') + R"(.wav" "$@")",
+                       std::string(251, 'n') + ".wav"}),
+    [](const ::testing::TestParamInfo<SoundtrackCase>& info) { return std::string(info.param.name); });
 
 // A capture that does not finish leaves nothing: not under its name, not
 // beside it, not in the temporary directory.
@@ -395,22 +532,181 @@ class UnfinishedCapture : public Capture {
   }
 };
 
-TEST_F(UnfinishedCapture, ASignalEndsItByThatSignalWithNothingLeft) {
-  for (const char* mode : {"--wav", "--mp4"}) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-      const std::string what = std::string(mode) + " " + strsignal(signal);
-      ChildProcess capture(Start(mode, "3000"), Environment(work));
-      // Under way: the first frame is counted.
-      for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ASSERT_NE(capture.Stderr().find(" frames "), std::string::npos) << what << " did not start";
-      capture.Signal(signal);
-      EXPECT_EQ(capture.WaitForExit(30.0), 128 + signal) << what << "\n" << capture.Stderr();
-      EXPECT_NE(capture.Stderr().find("velkarion-capture: interrupted"), std::string::npos) << what;
-      ExpectNothingLeft(what);
-    }
-  }
+// Each signal that would end the capture: sent while it runs, or the CPU
+// time limit's own (its hard limit far off, so the capture has time to
+// clean up). Those whose default dumps core are kept from leaving one.
+struct Ending {
+  const char* mode;
+  int signal;
+  bool fromCpuLimit;
+};
+
+std::vector<Ending> Endings() {
+  std::vector<Ending> endings;
+  for (const char* mode : {"--wav", "--mp4"})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                       SIGPWR, SIGRTMIN + 1})
+      endings.push_back({mode, signal, false});
+  // ffmpeg has the limit too and would race the capture to it: a soundtrack only.
+  endings.push_back({"--wav", SIGXCPU, true});
+  return endings;
 }
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.mode << " " << strsignal(ending.signal); }
+
+class SignalledCapture : public UnfinishedCapture, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(SignalledCapture, EndsByThatSignalWithNothingLeft) {
+  const Ending& ending = GetParam();
+  const std::string what = std::string(ending.mode) + " " + strsignal(ending.signal);
+  std::vector<std::string> argv = {"prlimit", "--core=0"};
+  if (ending.fromCpuLimit) argv.push_back("--cpu=1:60");
+  for (const std::string& argument : Start(ending.mode, "3000")) argv.push_back(argument);
+  ChildProcess capture(argv, Environment(work));
+  if (!ending.fromCpuLimit) {
+    // Under way: the first frame is counted.
+    for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(capture.Stderr().find(" frames "), std::string::npos) << what << " did not start";
+    capture.Signal(ending.signal);
+  }
+  EXPECT_EQ(capture.WaitForExit(60.0), 128 + ending.signal) << what << "\n" << capture.Stderr();
+  EXPECT_NE(capture.Stderr().find("velkarion-capture: interrupted"), std::string::npos) << what;
+  ExpectNothingLeft(what);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEnding, SignalledCapture, ::testing::ValuesIn(Endings()),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           const int signal = info.param.signal;
+                           std::string name = std::string(info.param.mode + 2) + "_" +
+                                              (signal >= SIGRTMIN ? "RTMINplus" + std::to_string(signal - SIGRTMIN)
+                                                                  : std::string(sigabbrev_np(signal)));
+                           if (info.param.fromCpuLimit) name += "_FromTheCpuLimit";
+                           return name;
+                         });
+
+// Opening a FIFO waits for its reader; a signal then ends the capture by
+// that signal, as at any other time, and the FIFO stays.
+TEST_F(UnfinishedCapture, ASignalWhileItWaitsForAFifosReaderEndsIt) {
+  const fs::path fifo = work / "out" / "fifo";
+  std::vector<std::string> argv = Start("--wav", "10");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  argv[2] = fifo.string();
+  ChildProcess capture(argv, Environment(work));
+  // Its handler is in place (SIGTERM among the signals it catches) before it opens the FIFO.
+  auto catchesTerm = [&] {
+    std::ifstream status("/proc/" + std::to_string(capture.Pid()) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    return false;
+  };
+  for (int wait = 0; wait < 3000 && !catchesTerm(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  capture.Signal(SIGTERM);
+  EXPECT_EQ(capture.WaitForExit(30.0), 128 + SIGTERM) << capture.Stderr();
+  EXPECT_EQ(capture.Stderr(), "velkarion-capture: interrupted\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// nohup's ignored SIGHUP is the user's wish: the capture runs on and finishes.
+TEST_F(UnfinishedCapture, AHangupUnderNohupLeavesItRunning) {
+  std::vector<std::string> argv = Start("--wav", "60");
+  argv.insert(argv.begin(), "nohup");
+  ChildProcess capture(argv, Environment(work));
+  for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  capture.Signal(SIGHUP);
+  ASSERT_EQ(capture.WaitForExit(60.0), 0) << capture.Stderr();
+  EXPECT_EQ(fs::file_size(work / "out" / "music.wav"), 44u + 60u * 44100u * 4u);
+}
+
+// ffmpeg ended under the capture: it says how, and leaves nothing. A
+// stopped ffmpeg does not hold up a capture ended by a signal.
+struct FfmpegFate {
+  const char* name;
+  int toFfmpeg;
+  int toCapture;  // 0: none
+  int exitCode;
+  const char* message;
+};
+
+void PrintTo(const FfmpegFate& fate, std::ostream* out) { *out << fate.name; }
+
+class FfmpegUnderTheCapture : public UnfinishedCapture, public ::testing::WithParamInterface<FfmpegFate> {};
+
+TEST_P(FfmpegUnderTheCapture, IsReportedWithNothingLeft) {
+  const FfmpegFate& fate = GetParam();
+  ChildProcess capture(Start("--mp4", "3000"), Environment(work));
+  for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream children("/proc/" + std::to_string(capture.Pid()) + "/task/" + std::to_string(capture.Pid()) +
+                         "/children");
+  pid_t ffmpeg = 0;
+  ASSERT_TRUE(children >> ffmpeg) << "no ffmpeg under the capture";
+  kill(ffmpeg, fate.toFfmpeg);
+  if (fate.toCapture != 0) capture.Signal(fate.toCapture);
+  const std::optional<int> code = capture.WaitForExit(30.0);
+  if (!code) kill(ffmpeg, SIGKILL);  // not to leave it stopped
+  EXPECT_EQ(code, fate.exitCode) << capture.Stderr();
+  EXPECT_NE(capture.Stderr().find(fate.message), std::string::npos) << capture.Stderr();
+  ExpectNothingLeft(fate.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFate, FfmpegUnderTheCapture,
+    ::testing::Values(FfmpegFate{"Killed", SIGKILL, 0, 1, "velkarion-capture: ffmpeg ended (signal 9)\n"},
+                      FfmpegFate{"Terminated", SIGTERM, 0, 1, "velkarion-capture: ffmpeg ended with exit code 255\n"},
+                      FfmpegFate{"StoppedAsTheCaptureIsTerminated", SIGSTOP, SIGTERM, 128 + SIGTERM,
+                                 "velkarion-capture: interrupted\n"}),
+    [](const ::testing::TestParamInfo<FfmpegFate>& info) { return std::string(info.param.name); });
+
+// What the capture cannot have (memory, a process for ffmpeg) ends it with
+// the cause, and with nothing left.
+struct Shortage {
+  const char* name;
+  std::vector<std::string> limit;  // the command that sets it and starts the capture
+  const char* mode;
+  // It says one of these: short of memory, a thread's stack may be what fails.
+  std::vector<std::string> messages;
+};
+
+void PrintTo(const Shortage& shortage, std::ostream* out) { *out << shortage.name; }
+
+class CaptureShortOf : public UnfinishedCapture, public ::testing::WithParamInterface<Shortage> {};
+
+TEST_P(CaptureShortOf, SaysWhatItLackedWithNothingLeft) {
+  const Shortage& shortage = GetParam();
+  auto limits = [&](const std::string& word) {
+    return std::any_of(shortage.limit.begin(), shortage.limit.end(),
+                       [&](const std::string& part) { return part.rfind(word, 0) == 0; });
+  };
+  if (limits("--as") && kSanitizedBuild) GTEST_SKIP() << "a sanitizer reserves more address space than any such limit";
+  if (limits("setpriv") && geteuid() != 0) GTEST_SKIP() << "only root can start the capture as another user";
+  std::vector<std::string> argv = shortage.limit;
+  for (const std::string& argument : Start(shortage.mode, "2")) argv.push_back(argument);
+  // The other user writes its output here.
+  fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(work / "out", fs::perms::all);
+  ChildProcess capture(argv, Environment(work));
+  EXPECT_EQ(capture.WaitForExit(60.0), 1) << capture.Stderr();
+  const std::string said = capture.Stderr();
+  EXPECT_TRUE(std::any_of(shortage.messages.begin(), shortage.messages.end(),
+                          [&](const std::string& message) { return said.find(message) != std::string::npos; }))
+      << said;
+  ExpectNothingLeft(shortage.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachShortage, CaptureShortOf,
+    ::testing::Values(Shortage{"Memory",
+                               {"prlimit", "--as=39845888"},
+                               "--wav",
+                               {"velkarion-capture: the intro failed: out of memory\n",
+                                "velkarion-capture: the intro failed: Resource temporarily unavailable\n"}},
+                      Shortage{"ProcessesForFfmpeg",
+                               {"prlimit", "--nproc=1", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
+                               "--mp4",
+                               {"velkarion-capture: cannot start /usr/bin/ffmpeg: Resource temporarily unavailable\n"}}),
+    [](const ::testing::TestParamInfo<Shortage>& info) { return std::string(info.param.name); });
 
 // A file size limit stands in for a full disk: writes fail the same way.
 TEST_F(UnfinishedCapture, AWriteThatFailsEndsItWithNothingLeft) {

@@ -14,9 +14,13 @@ const char CaptureUsage[] =
     "       velkarion-capture --wav FILE --seconds S\n"
     "       velkarion-capture --mp4 FILE [--fps F] [--rasteriser R] [--size WxH] --seconds S\n"
     "       velkarion-capture --version\n"
+    "FILE: - is standard output. A FIFO or a device (anything but a regular file) is\n"
+    "      written in place, a video then as Matroska (the same streams; MP4 needs to\n"
+    "      seek). Other files appear only when complete, replacing the file any symlinks\n"
+    "      lead to (the links stay) with its mode kept; its hard links keep the old one\n"
     "R: fast (the default) or reference; both draw the same pictures\n"
-    "WxH: the pictures' size, 640x480 (the default) to 3840x2160; the intro's 640 x 480\n"
-    "     scaled up by whole pixels, centred on black\n";
+    "WxH: the pictures' size, 640x480 (the default) to 3840x2160, even for --mp4; the\n"
+    "     intro's 640 x 480 scaled up by whole pixels, centred on black\n";
 
 namespace {
 
@@ -132,6 +136,9 @@ std::variant<CaptureOptions, std::string> ParseCaptureOptions(int argc, const ch
   if (given.count("--fps") && options.mode == CaptureMode::Wav) return "--fps does not go with --wav";
   if (given.count("--rasteriser") && options.mode == CaptureMode::Wav) return "--rasteriser does not go with --wav";
   if (given.count("--size") && options.mode == CaptureMode::Wav) return "--size does not go with --wav";
+  if (options.mode == CaptureMode::Mp4 && (options.width % 2 != 0 || options.height % 2 != 0))
+    return "--mp4 needs an even width and height (the encoder stores colour for 2x2 pixels), not " +
+           std::to_string(options.width) + "x" + std::to_string(options.height);
   if (options.mode == CaptureMode::Wav && options.seconds > kMaxWavSeconds)
     return "--seconds is too long for a WAV file (at most " + std::to_string(static_cast<int>(kMaxWavSeconds)) +
            " seconds)";

@@ -5,13 +5,15 @@
 //   --mp4 FILE [--fps F] [--rasteriser R] [--size WxH] --seconds S
 //                                      a finished video
 //   --version
+// FILE "-" is standard output (output_file.h says where else a file goes).
 // Frame i shows the intro at i / F seconds. The frames written are those
 // whose time lies in [from, from + seconds); the ones before are run but
 // not drawn, since the intro's state carries from frame to frame but its
 // pictures do not. R is fast (the default) or reference: the same
 // pictures from both rasterisers. The pictures are W x H (640x480 to
-// 3840x2160; 640x480 by default), the intro's own scaled up by whole
-// pixels (scaled_frame.h).
+// 3840x2160; 640x480 by default; even for a video, whose encoder keeps
+// colour for 2 x 2 pixels), the intro's own scaled up by whole pixels
+// (scaled_frame.h).
 #pragma once
 
 #include <string>

@@ -1,8 +1,9 @@
 // Where a capture goes: PNG frames, a WAV file or an MP4 video. Made
 // before the intro starts (bad paths fail then), fed each frame to write
 // and the music as it is rendered, and finished once the intro has ended.
-// A WAV or MP4 file appears under its name only when finished; destroyed
-// before, an output removes what it began. Every call throws
+// A WAV or MP4 file appears under its name only when finished (unless it
+// goes where it is written in place: output_file.h); destroyed before, an
+// output removes what it began. Every call throws
 // std::runtime_error with a message for the user when it fails.
 #pragma once
 
@@ -14,6 +15,10 @@
 
 // The rate the intro opens its music output at.
 constexpr int kMusicRate = 44100;
+
+// The samples in `seconds` of soundtrack, in whole stereo pairs: what a
+// WAV holds.
+std::size_t SoundtrackSamples(double seconds);
 
 class CaptureOutput {
  public:

@@ -10,17 +10,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <stdexcept>
 
 #include "interruption.h"
+#include "write_all.h"
 
 extern char** environ;
 
 namespace {
 
-// Starts `executable` with `arguments`; with `input` not -1, that
-// descriptor becomes its standard input.
-pid_t Spawn(const std::string& executable, const std::vector<std::string>& arguments, int input) {
+// Starts `executable` with `arguments`; with `input` or `output` not -1,
+// that descriptor becomes its standard input or output.
+pid_t Spawn(const std::string& executable, const std::vector<std::string>& arguments, int input, int output) {
   std::vector<std::string> argv = {executable};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<char*> pointers;
@@ -30,6 +32,7 @@ pid_t Spawn(const std::string& executable, const std::vector<std::string>& argum
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+  if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   pid_t pid = -1;
   const int error = posix_spawn(&pid, executable.c_str(), &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -47,20 +50,20 @@ int WaitStatus(pid_t pid) {
   return status;
 }
 
-void CheckExit(int status) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-  std::ostringstream message;
-  message << "ffmpeg failed (";
-  if (WIFEXITED(status))
-    message << "exit code " << WEXITSTATUS(status);
-  else
-    message << "signal " << WTERMSIG(status);
-  message << ")";
-  throw std::runtime_error(message.str());
+// How ffmpeg ended, for a message.
+std::string Ending(int status) {
+  if (WIFSIGNALED(status)) return "ffmpeg ended (signal " + std::to_string(WTERMSIG(status)) + ")";
+  return "ffmpeg ended with exit code " + std::to_string(WEXITSTATUS(status));
 }
 
+void CheckExit(int status) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(Ending(status));
+}
+
+// Its output is thrown away, so it is killed outright: after SIGTERM
+// ffmpeg finishes its file first, and a stopped one never does.
 void Stop(pid_t pid) {
-  kill(pid, SIGTERM);
+  kill(pid, SIGKILL);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
 }
@@ -83,11 +86,8 @@ std::optional<std::string> FindFfmpeg() {
 FfmpegPipe::FfmpegPipe(const std::string& executable, const std::vector<std::string>& arguments) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
-  // A write to an ffmpeg that has stopped must come back as an error, not
-  // end this process.
-  signal(SIGPIPE, SIG_IGN);
   try {
-    pid_ = Spawn(executable, arguments, ends[0]);
+    pid_ = Spawn(executable, arguments, ends[0], -1);
   } catch (...) {
     close(ends[0]);
     close(ends[1]);
@@ -103,19 +103,15 @@ FfmpegPipe::~FfmpegPipe() {
 }
 
 void FfmpegPipe::Write(const void* bytes, std::size_t size) {
-  const char* next = static_cast<const char*>(bytes);
-  while (size > 0) {
-    const ssize_t written = write(input_, next, size);
-    if (written < 0) {
-      if (errno == EINTR) {
-        ThrowIfInterrupted();
-        continue;
-      }
-      throw std::runtime_error(std::string("ffmpeg stopped taking frames: ") + std::strerror(errno));
-    }
-    next += written;
-    size -= static_cast<std::size_t>(written);
+  const int error = WriteAll(input_, bytes, size);
+  if (error == 0) return;
+  // ffmpeg closed its end by ending: how it ended says more than EPIPE.
+  if (error == EPIPE) {
+    const int status = WaitStatus(pid_);
+    pid_ = -1;
+    throw std::runtime_error(Ending(status));
   }
+  throw std::runtime_error(std::string("cannot write to ffmpeg: ") + std::strerror(error));
 }
 
 void FfmpegPipe::Finish() {
@@ -127,8 +123,8 @@ void FfmpegPipe::Finish() {
   CheckExit(status);
 }
 
-void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments) {
-  const pid_t pid = Spawn(executable, arguments, -1);
+void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments, int output) {
+  const pid_t pid = Spawn(executable, arguments, -1, output);
   int status = 0;
   try {
     status = WaitStatus(pid);

@@ -1,7 +1,11 @@
 // ffmpeg as a child process, started from an argument vector (never
 // through a shell, so file names are taken as they are). Errors throw
-// std::runtime_error; a write or wait cut short by SIGINT, SIGTERM or
-// SIGHUP throws Interrupted, and the ffmpeg being waited for is stopped.
+// std::runtime_error; a write or wait cut short by a signal that ends the
+// capture (interruption.h) throws Interrupted, and the ffmpeg being waited
+// for is stopped. Writes count on SIGPIPE being ignored, as
+// CatchInterruptions does. An ffmpeg that ends before its input does, or
+// with a code other than 0, is reported by how it ended: "ffmpeg ended
+// with exit code N" or "ffmpeg ended (signal N)".
 #pragma once
 
 #include <sys/types.h>
@@ -32,5 +36,6 @@ class FfmpegPipe {
   int input_ = -1;
 };
 
-// Runs ffmpeg to its end; throws unless it ended with code 0.
-void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments);
+// Runs ffmpeg to its end; throws unless it ended with code 0. With
+// `output` not -1, that descriptor is its standard output.
+void RunFfmpeg(const std::string& executable, const std::vector<std::string>& arguments, int output = -1);

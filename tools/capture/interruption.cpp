@@ -21,13 +21,24 @@ void Note(int signal) {
 
 void CatchInterruptions() {
   mainThread = pthread_self();
+  signal(SIGPIPE, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = Note;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a blocked write to ffmpeg or a wait for it returns
-  // EINTR, and the capture notices at once.
+  // No SA_RESTART: a blocked write to ffmpeg or a pipe, or a wait for
+  // ffmpeg, returns EINTR, and the capture notices at once.
   action.sa_flags = 0;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  auto catchUnlessIgnored = [&](int signal) {
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  };
+  // Those whose default ends the process and that come from outside it;
+  // the faults of its own (SIGSEGV and the like) cannot be returned from.
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                     SIGIO, SIGPWR, SIGSTKFLT})
+    catchUnlessIgnored(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) catchUnlessIgnored(signal);
 }
 
 int CaughtInterruption() { return caught; }
@@ -47,5 +58,5 @@ void EndByCaughtSignal() {
   sigaddset(&unblock, signal);
   sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   raise(signal);
-  std::_Exit(128 + signal);  // not reached: the default action of all three ends the process
+  std::_Exit(128 + signal);  // not reached: the default action of each ends the process
 }

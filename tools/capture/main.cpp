@@ -4,10 +4,11 @@
 // second is the same picture on every run; the music is rendered in step
 // and streams to the output as it is made. Frames nobody writes are run
 // but not drawn.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,12 +16,14 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include <d3d8_offline.h>
 #include <platform/backend.h>
+#include <platform/standard_streams.h>
 #include <player_offline.h>
 #include <win32_offline.h>
 
@@ -47,6 +50,11 @@ struct CaptureRun {
 };
 CaptureRun run;
 
+// What went wrong, for the user: std::bad_alloc's own text says little.
+std::string Cause(const std::exception& error) {
+  return dynamic_cast<const std::bad_alloc*>(&error) ? "out of memory" : error.what();
+}
+
 [[noreturn]] void Fail(const std::string& message) {
   if (run.progress) run.progress->Finish();
   run.output.reset();  // stops ffmpeg, removes unfinished files
@@ -62,7 +70,7 @@ void WriteFrame(const std::uint32_t* pixels, std::uint64_t framesPresented) {
     ThrowIfInterrupted();
     if (index >= run.options.FirstWrittenFrame()) run.output->WriteFrame(pixels, index);
   } catch (const std::exception& error) {
-    Fail(error.what());
+    Fail(Cause(error));
   }
   run.progress->Update(index + 1);
 }
@@ -75,7 +83,7 @@ void WriteMusic(const std::int16_t* samples, std::size_t count) {
   try {
     if (taken > 0) run.output->WriteMusic(samples, taken);
   } catch (const std::exception& error) {
-    Fail(error.what());
+    Fail(Cause(error));
   }
 }
 
@@ -90,14 +98,33 @@ void FinishCapture() {
     ThrowIfInterrupted();
     run.output->Finish();
   } catch (const std::exception& error) {
-    Fail(error.what());
+    Fail(Cause(error));
   }
   run.output.reset();
+}
+
+// The intro run to its end; anything it throws (memory or a thread it
+// cannot have) ends the capture as a failed write would.
+void RunIntro() {
+  try {
+    if (const char* failure = StartOfflineIntro(WithMusic::Yes))
+      Fail(std::string("the intro could not start: ") + failure);
+    for (int frame = 0; frame < run.options.TotalFrames(); ++frame) {
+      FrameClock::Tick();
+      ComposeFrame();
+    }
+    StopOfflineIntro();
+  } catch (const std::exception& error) {
+    Fail("the intro failed: " + Cause(error));
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked before /dev/null takes its place: "-" then has nowhere to go.
+  const bool stdoutClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
+  platform::OpenClosedStandardStreams();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(CaptureUsage, stdout);
     return 0;
@@ -112,6 +139,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   run.options = std::get<CaptureOptions>(parsed);
+  if (run.options.path == "-" && run.options.mode != CaptureMode::Frames && stdoutClosed)
+    Fail("cannot write standard output: it is closed");
   // A file size limit fails a write like a full disk, instead of killing
   // the capture with its files half-written.
   signal(SIGXFSZ, SIG_IGN);
@@ -119,8 +148,7 @@ int main(int argc, char** argv) {
   try {
     run.output = CreateCaptureOutput(run.options);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "velkarion-capture: %s\n", error.what());
-    return 1;
+    Fail(Cause(error));
   }
   run.progress.emplace(run.options.TotalFrames());
 
@@ -134,19 +162,13 @@ int main(int argc, char** argv) {
   offline::SetFrameCallback(WriteFrame);
   if (run.options.mode != CaptureMode::Frames) {
     run.musicWanted = run.options.mode == CaptureMode::Wav
-                          ? 2 * static_cast<std::size_t>(std::floor(run.options.seconds * kMusicRate))
+                          ? SoundtrackSamples(run.options.seconds)
                           : SIZE_MAX;
     offline::SetMusicSink(WriteMusic);
   }
   // The intro runs with its music in every mode; where nothing takes the
   // music (frames), it is dropped as it is made.
-  if (const char* failure = StartOfflineIntro(WithMusic::Yes))
-    Fail(std::string("the intro could not start: ") + failure);
-  for (int frame = 0; frame < run.options.TotalFrames(); ++frame) {
-    FrameClock::Tick();
-    ComposeFrame();
-  }
-  StopOfflineIntro();
+  RunIntro();
   FinishCapture();
   return 0;
 }

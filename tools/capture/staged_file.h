@@ -9,7 +9,8 @@
 
 class StagedFile {
  public:
-  // Creates the temporary file, empty, in the final path's directory.
+  // Creates the temporary file, empty, in the final path's directory: a
+  // hidden name that fits wherever the final one does.
   explicit StagedFile(const std::string& path);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
@@ -19,10 +20,14 @@ class StagedFile {
   // Open for reading and writing until Commit.
   int Descriptor() const { return descriptor_; }
 
-  // Closes the file and gives it its final name, replacing any file there.
+  // Closes the file and gives it its final name, replacing any file there
+  // (and so parting from that file's other hard links). It takes the
+  // replaced file's mode, and its owner and group where those may be given.
   void Commit();
 
  private:
+  void TakeAttributes();
+
   std::string path_;
   std::string temporary_;
   int descriptor_ = -1;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "write_all.h"
+
 // The samples go out as they lie in memory: WAV is little-endian.
 static_assert(std::endian::native == std::endian::little);
 
@@ -57,32 +59,27 @@ HeaderBytes Header(int sampleRate, std::uint32_t dataBytes) {
 
 }  // namespace
 
-WavWriter::WavWriter(int descriptor, std::string path, int sampleRate)
-    : descriptor_(descriptor), path_(std::move(path)), sampleRate_(sampleRate) {
-  const HeaderBytes header = Header(sampleRate_, 0);
-  WriteAt(header.data(), header.size(), 0);
+WavWriter::WavWriter(int descriptor, std::string name, int sampleRate, std::uint64_t dataBytes)
+    : descriptor_(descriptor), name_(std::move(name)), sampleRate_(sampleRate), announcedBytes_(dataBytes) {
+  if (announcedBytes_ > kMaxDataBytes) throw std::runtime_error("cannot write " + name_ + ": too long for a WAV file");
+  const HeaderBytes header = Header(sampleRate_, static_cast<std::uint32_t>(announcedBytes_));
+  if (const int error = WriteAll(descriptor_, header.data(), header.size())) Fail(error);
 }
 
 void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
   const std::size_t bytes = count * kBytesPerSample;
-  if (dataBytes_ + bytes > kMaxDataBytes) throw std::runtime_error("cannot write " + path_ + ": too long for a WAV file");
-  WriteAt(samples, bytes, static_cast<off_t>(kHeaderBytes + dataBytes_));
+  if (dataBytes_ + bytes > kMaxDataBytes) throw std::runtime_error("cannot write " + name_ + ": too long for a WAV file");
+  if (const int error = WriteAll(descriptor_, samples, bytes)) Fail(error);
   dataBytes_ += bytes;
 }
 
 void WavWriter::Finish() {
+  if (dataBytes_ == announcedBytes_) return;
   const HeaderBytes header = Header(sampleRate_, static_cast<std::uint32_t>(dataBytes_));
-  WriteAt(header.data(), header.size(), 0);
+  const ssize_t written = pwrite(descriptor_, header.data(), header.size(), 0);
+  if (written != static_cast<ssize_t>(header.size())) Fail(written < 0 ? errno : ENOSPC);
 }
 
-void WavWriter::WriteAt(const void* bytes, std::size_t size, off_t offset) {
-  const char* next = static_cast<const char*>(bytes);
-  while (size > 0) {
-    const ssize_t written = pwrite(descriptor_, next, size, offset);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(written < 0 ? errno : ENOSPC));
-    next += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
+void WavWriter::Fail(int error) const {
+  throw std::runtime_error("cannot write " + name_ + ": " + std::strerror(error));
 }

@@ -1,6 +1,7 @@
-// The soundtrack as a WAV file (16-bit PCM, stereo), written as the music
-// is rendered. The header goes first with lengths of zero and is rewritten
-// with the lengths of what was written when the file is finished. Throws
+// The soundtrack as a WAV file (16-bit PCM, stereo), written in order as
+// the music is rendered, so it can go to a pipe. The header goes first
+// with the length announced; a file that ends up another length gets its
+// header rewritten, which only a file that can seek takes. Throws
 // std::runtime_error when it cannot write.
 #pragma once
 
@@ -10,20 +11,22 @@
 
 class WavWriter {
  public:
-  // `descriptor`: an empty file open for writing, which stays the caller's;
-  // `path` names it in messages.
-  WavWriter(int descriptor, std::string path, int sampleRate);
+  // `descriptor`: open for writing, with nothing after where it stands;
+  // it stays the caller's. `name` names it in messages. `dataBytes`: the
+  // length of the samples to come, as far as it is known.
+  WavWriter(int descriptor, std::string name, int sampleRate, std::uint64_t dataBytes);
 
   // `samples`: interleaved left and right, `sampleRate` pairs a second.
   void Write(const std::int16_t* samples, std::size_t count);
-  // Puts the lengths of the samples written into the header.
+  // Rewrites the header if what was written is not what it announced.
   void Finish();
 
  private:
-  void WriteAt(const void* bytes, std::size_t size, off_t offset);
+  [[noreturn]] void Fail(int error) const;
 
   int descriptor_;
-  std::string path_;
+  std::string name_;
   int sampleRate_;
+  std::uint64_t announcedBytes_;
   std::uint64_t dataBytes_ = 0;
 };
