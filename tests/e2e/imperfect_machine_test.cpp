@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <system_error>
 #include <string>
 #include <thread>
@@ -108,6 +109,8 @@ struct EndingCase {
   bool escape;  // else SIGTERM
 };
 
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
 class IntroUnderXSoundStoppedMidPlay : public ::testing::TestWithParam<EndingCase> {};
 
 TEST_P(IntroUnderXSoundStoppedMidPlay, EndsWithinTwoSeconds) {
@@ -144,6 +147,8 @@ struct StoppedAtStartCase {
   const char* name;
   bool waitForBox;
 };
+
+void PrintTo(const StoppedAtStartCase& c, std::ostream* out) { *out << c.name; }
 
 class IntroUnderXSoundStoppedAtStart : public ::testing::TestWithParam<StoppedAtStartCase> {};
 
@@ -183,6 +188,8 @@ struct DepthCase {
   int tolerance;  // the depth's rounding of an 8-bit channel
   bool shows;
 };
+
+void PrintTo(const DepthCase& c, std::ostream* out) { *out << "depth " << c.depth; }
 
 class IntroUnderXOfDepth : public ::testing::TestWithParam<DepthCase> {};
 
@@ -265,6 +272,8 @@ struct DescriptorCase {
   const char* script;  // run by bash, with the intro as $0
 };
 
+void PrintTo(const DescriptorCase& c, std::ostream* out) { *out << c.name; }
+
 class IntroUnderXWithOddDescriptors : public ::testing::TestWithParam<DescriptorCase> {};
 
 TEST_P(IntroUnderXWithOddDescriptors, StillShowsItsBoxAndEnds) {
@@ -314,6 +323,8 @@ struct ThreadLimitCase {
   int threadsBeyondTheRasteriser;
   const char* cause;
 };
+
+void PrintTo(const ThreadLimitCase& c, std::ostream* out) { *out << c.name; }
 
 class IntroUnderXWithThreadLimit : public ::testing::TestWithParam<ThreadLimitCase> {};
 

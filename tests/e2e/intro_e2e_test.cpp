@@ -266,6 +266,8 @@ struct ArgumentCase {
   int code;
 };
 
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
+
 class IntroArguments : public ::testing::TestWithParam<ArgumentCase> {};
 
 TEST_P(IntroArguments, AnswerOrRefuseWithoutStarting) {
