@@ -61,6 +61,7 @@ struct SdlAudioDevice::Keeper {
     // Counted by SDL: this pairs with the SDL_QuitSubSystem in CloseNow and
     // leaves any other user of the audio subsystem alone.
     subsystemUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // No changes allowed: SDL converts to whatever the device really does.
     if (subsystemUp) device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) openError = SDL_GetError();
   }
