@@ -4,7 +4,7 @@
 # first (as root, or through sudo), adding arm64 as a foreign architecture
 # of this Debian machine.
 #
-# The test preset leaves two groups of tests to ./test.sh. IntroUnderX
+# The test preset leaves three groups of tests to ./test.sh. IntroUnderX
 # and its signal table (Signals/IntroUnderXSignalled) drive the live intro
 # under Xvfb against deadlines (Escape or a signal ends it within two
 # seconds) that the intro, slowed many times over by the emulator, can miss
@@ -12,7 +12,10 @@
 # session and signal delivery, not the CPU, and signals sent into an
 # emulated program with threads test the emulator as much as the program. LongRunTest bounds the growth of the process's peak
 # memory, and under the emulator that includes the emulator's own cache of
-# translated code, which grows as new code runs.
+# translated code, which grows as new code runs. CaptureShortOf limits the
+# capture's address space and processes, which under the emulator are
+# first the emulator's own: it reserves more address space than the limit
+# and needs threads of its own before the program runs at all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

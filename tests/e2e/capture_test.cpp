@@ -593,14 +593,18 @@ TEST_F(UnfinishedCapture, ASignalWhileItWaitsForAFifosReaderEndsIt) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   argv[2] = fifo.string();
   ChildProcess capture(argv, Environment(work));
-  // Its handler is in place (SIGTERM among the signals it catches) before it opens the FIFO.
-  auto catchesTerm = [&] {
-    std::ifstream status("/proc/" + std::to_string(capture.Pid()) + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
-    return false;
+  // Its handlers are in place before it opens the FIFO, so once the kernel
+  // holds it in that open (waiting for the FIFO's partner) it catches the
+  // signal. Asked of the kernel rather than of the signal mask, which under
+  // an emulator is the emulator's own.
+  auto waitsForTheReader = [&] {
+    std::ifstream wchan("/proc/" + std::to_string(capture.Pid()) + "/wchan");
+    std::string where;
+    return std::getline(wchan, where) && where == "wait_for_partner";
   };
-  for (int wait = 0; wait < 3000 && !catchesTerm(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int wait = 0; wait < 3000 && !waitsForTheReader(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(waitsForTheReader()) << "never waited for the FIFO's reader\n" << capture.Stderr();
   capture.Signal(SIGTERM);
   EXPECT_EQ(capture.WaitForExit(30.0), 128 + SIGTERM) << capture.Stderr();
   EXPECT_EQ(capture.Stderr(), "velkarion-capture: interrupted\n");
