@@ -40,8 +40,11 @@ struct SdlAudioDevice::Keeper {
       std::lock_guard<std::mutex> lock(mutex);
       ++done;
       changed.notify_all();
-      if (closing && queued.empty()) return;
+      if (closing && queued.empty()) break;
     }
+    // SDL keeps an error message per thread, which only this frees for a
+    // thread SDL did not make.
+    SDL_TLSCleanup();
   }
 
   // Queues `call` and waits up to `deadline` for it: false when it did not
