@@ -5,8 +5,8 @@
 // (raster_types.h, TextureView).
 //
 // Update compares the level's rows with the copy it widened last time and
-// widens only the rows that changed: the scroller rewrites 16 rows of its
-// 512 x 512 texture for every new line.
+// widens only the rows that changed: a program that rewrites a band of a
+// large texture (16 rows of 512, say) pays for that band alone.
 #pragma once
 
 #include <cstdint>

@@ -23,8 +23,8 @@ void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, co
     }
   };
   // The fast path draws a pair of triangles that make a quad as one shape:
-  // one span per row instead of two, one texel box clip. The galaxy's
-  // turned squares have halves whose texture planes differ in the last
+  // one span per row instead of two, one texel box clip. Small turned
+  // sprite squares have halves whose texture planes differ in the last
   // bits (their corners are rounded one by one); each row of those passes
   // from one half's planes to the other's at the shared edge.
   TriangleSetup pending;

@@ -1,8 +1,9 @@
 // What the fast path knows of each depth row: one run of columns that all
-// hold the same depth. The backdrop's tiles test NOT EQUAL against the
-// depth they all write, so wherever a run of that depth lies, every later
-// tile fails; cutting their spans to outside it skips those pixels
-// unvisited (they were seven in ten of the tiles' pixels). Every depth
+// hold the same depth. Many small overlapping draws that test NOT EQUAL
+// against the one level depth they all write fail wherever a run of that
+// depth lies, once an earlier draw covered it; cutting their spans to
+// outside it skips those pixels unvisited (seven in ten of such draws'
+// pixels in the frames measured). Every depth
 // write keeps the run true: clears and level fills extend or replace it,
 // other writes cut it back.
 #pragma once

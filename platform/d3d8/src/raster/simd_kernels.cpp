@@ -343,7 +343,7 @@ class DepthStage {
       : t_(t),
         function_(s.depthFunction),
         write_(s.depthWrite),
-        // A level, positive depth (the backdrop's 0.5) comes out of
+        // A level, positive depth (such as 0.5) comes out of
         // DepthAt's sums unchanged at every pixel: no arithmetic per group.
         level_(t.zDx == 0.0f && t.zDy == 0.0f && t.z > 0.0f),
         // Whether rows can be cut by what the target knows of its depths,
@@ -381,8 +381,8 @@ class DepthStage {
     const VF z = level_ ? levelZ_ : DepthAt(g.x);
     const VF stored = g.whole ? hn::LoadU(df, row_ + g.x) : LoadFirst(df, row_ + g.x, g.count);
     const M32 pass = hn::And(g.inside, DepthMask(function_, z, stored));
-    // Where every pixel fails (the backdrop's later tiles), the stored
-    // depths stay as they are.
+    // Where every pixel fails (an overlapping draw at a depth already
+    // written), the stored depths stay as they are.
     if (write_ && !hn::AllFalse(D32(), pass)) {
       if (g.whole) {
         hn::StoreU(hn::IfThenElse(hn::RebindMask(df, pass), z, stored), df, row_ + g.x);
