@@ -7,7 +7,7 @@
 # default) is the linux-static preset in build-static/; arm64 is the
 # arm64-static preset in build-arm64-static/, cross-built and checked under
 # qemu-user. The libraries Debian ships no fitting archive of are built
-# once into <build>/deps (scripts/build-static-deps.sh). Then each program
+# once as the preset is configured (scripts/third-party.sh). Then each program
 # is checked: the shared libraries it names, the newest glibc symbol it
 # takes (scripts/linux-needs.sh), no path of this machine's in it,
 # stripped; the capture's golden frame, drawn with no fonts on the machine,
@@ -23,12 +23,12 @@ jobs=$(nproc)
 source scripts/packages.sh
 case $arch in
   x64)
-    preset=linux-static out=build-static host=""
+    preset=linux-static out=build-static
     loader=ld-linux-x86-64.so.2 run=()
     scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${STATIC_PACKAGES[@]}"
     ;;
   arm64)
-    preset=arm64-static out=build-arm64-static host=aarch64-linux-gnu
+    preset=arm64-static out=build-arm64-static
     loader=ld-linux-aarch64.so.1 run=(qemu-aarch64)
     scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${STATIC_PACKAGES[@]}" "${STATIC_ARM64_PACKAGES[@]}"
     ;;
@@ -38,7 +38,6 @@ case $arch in
     ;;
 esac
 
-scripts/build-static-deps.sh "$out/deps" $host
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$jobs"
 
@@ -47,13 +46,13 @@ fail() {
   exit 1
 }
 
-for binary in "$out/velkarion" "$out/tools/capture/velkarion-capture"; do
+for binary in "$out/velkarion" "$out/app/capture/velkarion-capture"; do
   readelf -S "$binary" | grep -q '\.symtab' && fail "$binary is not stripped"
   if strings "$binary" | grep -F "$root"; then
     fail "$binary holds the path of the build"
   fi
 done
-scripts/linux-needs.sh "$out/velkarion" "$out/tools/capture/velkarion-capture" ||
+scripts/linux-needs.sh "$out/velkarion" "$out/app/capture/velkarion-capture" ||
   fail "a program needs more of the machine than glibc and libX11"
 
 work=$(mktemp -d)
@@ -61,7 +60,7 @@ trap 'rm -rf "$work"' EXIT
 # The capture's progress goes to the log, shown if it fails.
 capture_in=()
 capture() {
-  "${capture_in[@]}" "${run[@]}" "$out/tools/capture/velkarion-capture" "$@" 2>"$work/capture.log" ||
+  "${capture_in[@]}" "${run[@]}" "$out/app/capture/velkarion-capture" "$@" 2>"$work/capture.log" ||
     { cat "$work/capture.log" >&2; fail "velkarion-capture $* failed"; }
 }
 

@@ -53,7 +53,7 @@ cp build-web/velkarion.html "$bundle/"
 cp build-static/velkarion "$bundle/velkarion-linux-x86_64"
 cp build-arm64-static/velkarion "$bundle/velkarion-linux-arm64"
 
-capture=build/tools/capture/velkarion-capture
+capture=build/app/capture/velkarion-capture
 seconds=${video_seconds:-$(build/tools/composer/composer --seconds)}
 "$capture" --mp4 "$bundle/velkarion.mp4" --size 1920x1080 --seconds "$seconds"
 shot=$(mktemp -d)

@@ -21,7 +21,7 @@ cmake --build --preset linux -j"$(nproc)" --target velkarion-capture
 work=build-web/test
 rm -rf "$work"
 mkdir -p "$work/native" "$work/web"
-capture=build/tools/capture/velkarion-capture
+capture=build/app/capture/velkarion-capture
 web_capture=build-web/tests/web/velkarion-web-capture.js
 
 # Frames at 60 per second: the first; the scroll's first lines rising; its
