@@ -16,8 +16,5 @@ scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 # (the web preset sets the same for its builds).
 export NODE_PATH=/usr/share/nodejs
 
-cmake --preset linux
-cmake --build --preset host-tools -j"$(nproc)"
-cmake --preset web
-cmake --build --preset web -j"$(nproc)"
+scripts/workflow.sh host-tools web
 echo "Wrote build-web/velkarion.html ($(stat -c %s build-web/velkarion.html) bytes)"

@@ -16,23 +16,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$PWD/build-windows
-jobs=$(nproc)
 version=$(scripts/project-version.sh)
 
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 # The asset tools run on this machine; the program is built for Windows.
-cmake --preset linux
-cmake --build --preset host-tools -j"$jobs"
+scripts/workflow.sh host-tools
 
 for arch in x64 x86; do
   case $arch in
     x64) format=pei-x86-64 ;;
     x86) format=pei-i386 ;;
   esac
-  cmake --preset "windows-$arch"
-  cmake --build --preset "windows-$arch" -j"$jobs"
+  scripts/workflow.sh "windows-$arch"
   exe=$out/$arch/velkarion-$arch.exe
   if ! x86_64-w64-mingw32-objdump -f "$exe" | grep -q "file format $format\$"; then
     echo "build-windows: $exe is not $format" >&2

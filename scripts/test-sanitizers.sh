@@ -15,14 +15,11 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-# build_and_test <preset> [command prefix for the tests]
-build_and_test() {
-  local preset=$1
+# run <preset> [command prefix]
+run() {
+  local preset=$1 started=$SECONDS
   shift
-  local started=$SECONDS
-  cmake --preset "$preset"
-  cmake --build --preset "$preset" -j"$(nproc)"
-  "$@" ctest --preset "$preset" -j"$(nproc)"
+  "$@" scripts/workflow.sh "$preset"
   echo "$preset: built and tested in $((SECONDS - started)) s"
 }
 
@@ -33,7 +30,7 @@ case $which in
 esac
 
 if [ "$which" != tsan ]; then
-  build_and_test asan
+  run asan
 fi
 
 if [ "$which" != asan ]; then
@@ -46,5 +43,5 @@ if [ "$which" != asan ]; then
   echo 'int main() {}' | g++ -x c++ -fsanitize=thread -o "$probe" -
   "$probe" 2>/dev/null || tsan_prefix=(setarch "$(uname -m)" -R)
   rm -f "$probe"
-  build_and_test tsan "${tsan_prefix[@]}"
+  run tsan "${tsan_prefix[@]}"
 fi
