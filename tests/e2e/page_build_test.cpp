@@ -77,6 +77,7 @@ TEST_F(PageBuild, DrawsTheNativeCapturesFramesAndPlaysItsSoundtrack) {
   std::vector<std::string> node = {"node", pageCapture, (work / "page").string(), seconds};
   for (int frame : frames) node.push_back(std::to_string(frame));
   fs::create_directories(work / "page");
+  fs::create_directories(work / "native");
   ASSERT_NO_FATAL_FAILURE(Run(node, 600.0));
 
   for (int frame : frames) {
