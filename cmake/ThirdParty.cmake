@@ -9,7 +9,7 @@ function(velkarion_third_party)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "C_FLAGS;CXX_FLAGS" "LIBRARIES")
   execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpmachine
     OUTPUT_VARIABLE host OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  message(STATUS "Third-party libraries for ${host}: ${arg_LIBRARIES}")
+  message(STATUS "Third-party libraries for ${host}: ${arg_LIBRARIES} (made once; see ${CMAKE_BINARY_DIR}/third-party.log)")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env
       CC=${CMAKE_C_COMPILER} CXX=${CMAKE_CXX_COMPILER} AR=${CMAKE_AR} HOST=${host}
