@@ -6,8 +6,6 @@
 //   VELKARION_CAPTURE_EMULATOR     what runs it, where this machine cannot
 //                                  (qemu-aarch64 for the ARM64 program)
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "child_process.h"
 #include "fnv1a64.h"
 #include "png_image.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -41,13 +40,6 @@ std::vector<std::uint8_t> GoldenFrame() {
 
 class GoldenCapture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velkarion-golden-capture-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    work = pattern;
-  }
-  void TearDown() override { fs::remove_all(work); }
-
   // Runs the capture with these arguments (before them, a wrapper's);
   // fails the test unless it ends with code 0.
   void Capture(std::vector<std::string> wrapper, const std::vector<std::string>& arguments,
@@ -60,7 +52,7 @@ class GoldenCapture : public ::testing::Test {
     ASSERT_EQ(process.WaitForExit(300.0), 0) << process.Stderr();
   }
 
-  fs::path work;
+  ScratchFolder work{"velkarion-golden-capture"};
 };
 
 TEST_F(GoldenCapture, DrawsTheGoldenFrameFromALateStart) {

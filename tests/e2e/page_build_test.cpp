@@ -5,8 +5,6 @@
 //   VELKARION_PAGE_CAPTURE   its velkarion-web-capture.js
 //   VELKARION_PAGE           its velkarion.html
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 
 #include "child_process.h"
 #include "png_image.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -44,28 +43,23 @@ class PageBuild : public ::testing::Test {
       GTEST_SKIP() << "no page build named: run these with ctest --preset web (scripts/test-web.sh)";
     pageCapture = capture;
     pagePath = page;
-    char pattern[] = "/tmp/velkarion-page-build-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    work = pattern;
   }
   // What the page drew is kept for a look when a test fails.
   void TearDown() override {
-    if (work.empty()) return;
-    if (HasFailure())
-      std::fprintf(stderr, "the page's frames and screenshots are kept in %s\n", work.c_str());
-    else
-      fs::remove_all(work);
+    if (!HasFailure()) return;
+    work.Keep();
+    std::fprintf(stderr, "the page's frames and screenshots are kept in %s\n", work.Path().c_str());
   }
 
   // Runs a command to its end; fails the test unless it ends with code 0.
   void Run(const std::vector<std::string>& argv, double seconds) {
-    ChildProcess process(argv, {"PATH=/usr/bin:/bin", "HOME=" + work.string()});
+    ChildProcess process(argv, {"PATH=/usr/bin:/bin", "HOME=" + work.Path().string()});
     ASSERT_EQ(process.WaitForExit(seconds), 0) << argv[0] << " " << argv[1] << "\n" << process.Stderr();
   }
 
   std::string pageCapture;
   std::string pagePath;
-  fs::path work;
+  ScratchFolder work{"velkarion-page-build"};
 };
 
 // Frames at 60 per second: the first; the scroll's first lines rising; its
