@@ -8,11 +8,9 @@
 //   display      once SDL2's video is up on a real display
 //   faults       none
 #include "backend_parts.h"
+#include "desktop_parts.h"
 #include "desktop_window.h"
-#include "music_output.h"
 #include "performance_clock.h"
-#include "presenter.h"
-#include "window_backend.h"
 
 namespace platform::internal {
 

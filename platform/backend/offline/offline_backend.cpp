@@ -10,10 +10,8 @@
 //   faults       scripted: the adapter's answers and failing calls
 //                (d3d8_offline.h)
 #include "backend_parts.h"
-#include "music_output.h"
+#include "offline_parts.h"
 #include "performance_clock.h"
-#include "presenter.h"
-#include "window_backend.h"
 
 namespace platform::internal {
 

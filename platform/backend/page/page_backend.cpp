@@ -7,10 +7,8 @@
 //   display      always: the canvas
 //   faults       none
 #include "backend_parts.h"
-#include "music_output.h"
+#include "page_parts.h"
 #include "performance_clock.h"
-#include "presenter.h"
-#include "window_backend.h"
 
 namespace platform::internal {
 

@@ -4,7 +4,7 @@
 // nothing to choose: this is the Windows build's whole table, compiled in
 // place of ../backends.cpp.
 #include "backend_parts.h"
-#include "music_output.h"
+#include "wave_out_output.h"
 
 namespace platform::internal {
 
