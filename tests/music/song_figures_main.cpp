@@ -82,7 +82,7 @@ void PrintAir(const xm::Module& module, std::span<const unsigned char> bytes) {
     const Rendering cymbal = player.render({kCymbal}, bytes);
     const Rendering mix = player.render({}, bytes);
     std::printf("%s: above 5 kHz: snare %.1f%%, crash %.1f%%; 5-10 kHz share of the choruses:", player.name,
-                100 * ShareAbove(drums, StruckSpans(module, drums, kDrums, "snare", 0.5), 5000),
+                100 * ShareAbove(drums, StruckSpans(module, drums, kDrums, "snare", 0.3), 5000),
                 100 * ShareAbove(cymbal, StruckSpans(module, cymbal, kCymbal, "crash", 2.0), 5000));
     for (int chorus : kChoruses) std::printf(" %.2f dB", BandShareDb(mix, OrderSpan(mix, chorus), 5000, 10000));
     std::printf("\n");

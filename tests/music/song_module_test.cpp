@@ -264,6 +264,44 @@ TEST(SongModule, TheHooksRhythmIsHeardOnlyInTheChorusesAndItsQuotes) {
   }
 }
 
+// The hook's first bar, its pitches and its rhythm, is heard early: whole
+// by 8 seconds (it once waited 31 s for the first chorus); again in the
+// breakdown, at its own pitches; eight times a pass or more, transposed or
+// not; and never in a verse.
+TEST(SongModule, TheHooksFirstBarIsHeardByEightSecondsAndEightTimesAPass) {
+  const std::vector<song::Statement> statements = song::HookStatements(Song());
+  double firstEnds = 1e9;
+  bool inTheBreakdown = false;
+  for (const song::Statement& s : statements) {
+    if (s.transposition == 0) firstEnds = std::min(firstEnds, s.ends);
+    inTheBreakdown = inTheBreakdown || (s.order == song::kBreakdown && s.transposition == 0);
+    for (int verse : song::kVerses) EXPECT_NE(s.order, verse) << "channel " << s.channel << ", bar " << s.bar;
+  }
+  EXPECT_LE(firstEnds, 8.0);
+  EXPECT_TRUE(inTheBreakdown);
+  EXPECT_GE(statements.size(), 8u);
+}
+
+// The chorus rises: its lead sits at least 3 semitones higher on average
+// than in the verse before it, and no lower than in the build that leads
+// into it (time-weighted over the rows the lead sounds).
+TEST(SongModule, TheChorusLeadSitsAboveTheVerseAndTheBuild) {
+  struct Case {
+    int chorus, verse, build;  // build -1: none before this chorus
+  };
+  const xm::Module song = Song();
+  const int lead = song.InstrumentNamed("lead");
+  auto mean = [&](int order) { return song::MeanPitch(song, kLeadChannel, order, lead); };
+  using song::kBuilds, song::kVerses;
+  for (const Case& c : {Case{kChoruses[0], kVerses[0], kBuilds[0]}, Case{kChoruses[1], kVerses[1], -1},
+                        Case{kChoruses[2], kVerses[1], kBuilds[1]}}) {
+    EXPECT_GE(mean(c.chorus) - mean(c.verse), 3.0) << "chorus " << c.chorus << " over verse " << c.verse;
+    if (c.build >= 0) {
+      EXPECT_GE(mean(c.chorus), mean(c.build)) << "chorus " << c.chorus << " over build " << c.build;
+    }
+  }
+}
+
 // In every chorus the lead carries each four-bar phrase of the hook to its
 // end, resting no longer than a beat at a time, and holds the phrase's
 // highest note for half a bar or more.
