@@ -4,7 +4,7 @@
 // player's quirks; its loop joins as well there; and its crash and snare
 // reach up into the air, measured through libopenmpt, which adds less
 // above a sample's own top than libxmp does (a snare sampled at 11 kHz:
-// 1.5% of its energy above 5 kHz there, 4.7% in libxmp).
+// 3.3% of its energy above 5 kHz there, 4.7% in libxmp).
 #include <gtest/gtest.h>
 
 #include <libopenmpt/libopenmpt.hpp>
