@@ -4,13 +4,11 @@
 #include <cmath>
 #include <map>
 
-#include "song_layout.h"
-
 namespace song {
 
 namespace {
 
-constexpr int kHighestNoteFrom = 73;  // C-6
+constexpr int kHighNotesFrom = 73;  // C-6
 constexpr int kHeldRows = 6;
 
 std::size_t Begin(const Rendering& rendering, const NoteEvent& event) { return rendering.RowBegin(event.order, event.row); }
@@ -94,7 +92,7 @@ std::vector<HighNote> HighHeldNotes(const xm::Module& module, const Rendering& l
   const int instrument = module.InstrumentNamed("lead");
   std::vector<HighNote> notes;
   for (const NoteEvent& event : ChannelNotes(module, kLead)) {
-    if (!IsLeadNote(event, instrument) || event.note < kHighestNoteFrom || event.rows < kHeldRows) continue;
+    if (!IsLeadNote(event, instrument) || event.note < kHighNotesFrom || event.rows < kHeldRows) continue;
     const Span span{Begin(lead, event) + Milliseconds(150), EndOf(module, lead, event)};
     const double hertz = 440 * std::pow(2.0, (event.note - 58) / 12.0);
     notes.push_back({event.order, event.row, event.note, StrongestLevelModulation(lead, span, 2, 40),

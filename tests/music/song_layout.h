@@ -1,8 +1,11 @@
-// Where things are in the song: its orders by what they are for, and the
-// timing every order shares (the composer changes neither speed nor tempo).
+// Where things are in the song: its channels and its orders by what they
+// are for, and the timing every order shares (the composer changes neither
+// speed nor tempo).
 #pragma once
 
 namespace song {
+
+enum Channel { kDrums, kHats, kCymbal, kBass, kLead, kCounter, kPad, kArpeggio, kChannels };
 
 constexpr int kIntro = 0;
 constexpr int kVerses[] = {1, 4};

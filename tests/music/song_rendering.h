@@ -11,12 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "song_layout.h"
+
 namespace song {
 
 constexpr int kRate = 44100;
-
-// The song's channels.
-enum Channel { kDrums, kHats, kCymbal, kBass, kLead, kCounter, kPad, kArpeggio, kChannels };
 
 struct Tick {
   int order;

@@ -86,8 +86,7 @@ std::set<int> ChannelsOf(const xm::Module& module, const std::string& instrument
 }
 
 std::vector<Statement> HookStatements(const xm::Module& module) {
-  constexpr int kLeadChannel = 4;
-  const std::vector<std::pair<int, int>> hook = BarOnsets(PatternOf(module, kChoruses[0]), kLeadChannel, 0);
+  const std::vector<std::pair<int, int>> hook = BarOnsets(PatternOf(module, kChoruses[0]), kLead, 0);
   if (hook.size() < 2) throw std::runtime_error("the first chorus's lead plays no hook");
   std::vector<Statement> statements;
   for (int order = 0; order < static_cast<int>(module.orders.size()); ++order) {
