@@ -13,6 +13,9 @@ Rendering RenderWithLibopenmpt(const std::set<int>& heard, std::span<const unsig
   openmpt::module_ext module(bytes.data(), bytes.size(), log);
   // Once more after the first pass: the restart is part of the rendering.
   module.set_repeat_count(1);
+  // No dither on the 16-bit output: it is random, and the same song must
+  // measure the same every time.
+  module.ctl_set_integer("dither", 0);
   if (!heard.empty()) {
     auto* interactive = static_cast<openmpt::ext::interactive*>(module.get_interface(openmpt::ext::interactive_id));
     if (interactive == nullptr) throw std::runtime_error("libopenmpt cannot mute channels");

@@ -1,6 +1,7 @@
 // The same song rendered by a second XM player, libopenmpt, at its own
-// default settings (interpolation, ramping, stereo separation), into the
-// same kind of Rendering as libxmp's, so every measure reads both alike.
+// default settings (interpolation, ramping, stereo separation) but for
+// dither, into the same kind of Rendering as libxmp's, so every measure
+// reads both alike.
 #pragma once
 
 #include <set>
