@@ -17,7 +17,10 @@
 # first the emulator's own: it reserves more address space than the limit
 # and needs threads of its own before the program runs at all. The tests
 # that hold another build's programs to this one (the page, Windows) are
-# those builds' own jobs.
+# those builds' own jobs. The song's analyses (Song*, Composer) and the
+# asset generators' output measure files, not arithmetic: the golden song
+# hash and frames, which run here, show this build plays and draws the same
+# bytes as the native one they are measured on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

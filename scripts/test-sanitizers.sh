@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer in
-# build-asan/ and with ThreadSanitizer in build-tsan/ (the asan and tsan
-# presets), runs every test in each, and fails on any report. Installs
-# what is missing first.
+# Builds the program and its tests with AddressSanitizer +
+# UndefinedBehaviorSanitizer in build-asan/ and with ThreadSanitizer in
+# build-tsan/ (the asan and tsan presets), runs the tests in each, and
+# fails on any report. Installs what is missing first.
 #   scripts/test-sanitizers.sh            both
 #   scripts/test-sanitizers.sh asan|tsan  one of them
-# The presets set the sanitizers' options: any report ends the process
-# that made it with a failure, so the test running it fails. The tests hand
+# AddressSanitizer runs every test of ./test.sh. ThreadSanitizer leaves out
+# those that run on one thread alone and mostly compute (the song's
+# analyses, the asset generators, PNG files, the twelve-hour run): it has
+# nothing to look for there, and they would take most of its time. The
+# presets set the sanitizers' options: any report ends the process that
+# made it with a failure, so the test running it fails. The tests hand
 # these settings on to the programs they start
 # (tests/support/child_process.cpp).
 set -euo pipefail
