@@ -73,10 +73,16 @@ std::vector<std::string> MessageBoxTexts(const std::string& trace) {
   return texts;
 }
 
+// `program` started by Wine's start.exe, which waits for it and ends with
+// its exit code: the code a Windows parent sees. The Unix process that ran
+// the program is no witness of it: after ExitProcess, Wine's server gives
+// that process about a second to unload its drivers (OpenGL included, 0.6 s
+// here on an idle machine) and then ends it with SIGKILL, so on a machine
+// busy for a moment a program that ended with 0 shows as killed.
 std::vector<std::string> Wine(const std::string& program, std::vector<std::string> arguments = {}) {
   if (kExe.empty())
     throw std::runtime_error("VELKARION_WINDOWS_EXE names no exe: run the tests with ctest --preset windows-x64-wine");
-  std::vector<std::string> argv = {"wine", kBuild + "/" + program};
+  std::vector<std::string> argv = {"wine", "start", "/wait", "/b", "/unix", kBuild + "/" + program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return argv;
 }
