@@ -11,7 +11,7 @@ namespace platform::d3d8 {
 
 // Vertex positions are snapped to 1/256 pixel. Triangles with a vertex
 // further than this from the origin (or not finite) are dropped: that keeps
-// every edge product within 64 bits. Nothing the intro draws comes near.
+// every edge product within 64 bits, thousands of screens away.
 constexpr int kSubpixelBits = 8;
 constexpr double kGuardBand = 2097152.0;  // 2^21 pixels
 
