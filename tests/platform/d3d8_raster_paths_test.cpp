@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,14 +84,23 @@ struct RandomDrawCase {
   std::optional<offline::RasterCut> cutOff;  // the fast devices' cut turned off, if any
 };
 
+const char* CutName(offline::RasterCut cut) {
+  static const char* const kNames[] = {"TexelBox", "LevelRuns", "QuadMerging", "BlankGroups"};
+  return kNames[static_cast<int>(cut)];
+}
+
+void PrintTo(const RandomDrawCase& c, std::ostream* out) {
+  *out << c.simdTarget << ", seed " << c.seed;
+  if (c.cutOff) *out << ", no " << CutName(*c.cutOff);
+}
+
 std::string TargetAndSeed(const ::testing::TestParamInfo<RandomDrawCase>& info) {
   return info.param.simdTarget + "_Seed" + std::to_string(info.param.seed);
 }
 
 std::string TargetSeedAndCuts(const ::testing::TestParamInfo<RandomDrawCase>& info) {
-  static const char* const kOff[] = {"NoTexelBox", "NoLevelRuns", "NoQuadMerging", "NoBlankGroups"};
   const std::optional<offline::RasterCut> off = info.param.cutOff;
-  return TargetAndSeed(info) + "_" + (off ? kOff[static_cast<int>(*off)] : "AllCuts");
+  return TargetAndSeed(info) + (off ? std::string("_No") + CutName(*off) : std::string("_AllCuts"));
 }
 
 std::vector<RandomDrawCase> EveryTargetAndSeed(std::optional<offline::RasterCut> cutOff = std::nullopt) {

@@ -125,7 +125,7 @@ TEST_P(TexelBoxClipAgainstReference, KeepsEveryPixelWhoseSampleCounts) {
     const std::vector<bool> left = LeftByClip(shape, s, BoxOf(s));
     for (int p = 0; p < kWidth * kHeight; ++p) {
       ASSERT_TRUE(left[p] || !counts[p]) << "square " << i << (merged ? " (a quad)" : " (a triangle)") << ": pixel "
-                                         << p % kWidth << "," << p / kWidth << " samples " << std::hex
+                                         << p % kWidth << "," << p / kWidth << " samples 0x" << std::hex
                                          << sample[p] << " yet was cut";
     }
   }
