@@ -1,3 +1,5 @@
+// Which kernel draws a triangle, for every draw: the family of states the
+// SIMD kernels serve is told here, and nowhere else.
 #include "simd_kernels.h"
 #include "triangle_kernels.h"
 

@@ -20,30 +20,25 @@ std::int64_t ChosenSimdTarget();
 // for, found by the chosen one. `listed` is Highway's list of them,
 // {HWY_CHOOSE_TARGET_LIST(entry), HWY_CHOOSE_FALLBACK(entry)}: null where
 // an instruction set was not compiled, and each entry's `target` is
-// Highway's bit of its own.
+// Highway's bit of its own. Every SIMD source of the device is compiled
+// for the same instruction sets (HWY_TARGETS), among which the choice is
+// made, so the chosen one always has its entry.
 template <class Entry>
 class PerTarget {
  public:
   template <std::size_t N>
-  constexpr explicit PerTarget(const Entry* const (&listed)[N]) : fallback_(listed[N - 1]) {
+  constexpr explicit PerTarget(const Entry* const (&listed)[N]) {
     for (const Entry* entry : listed) {
       if (entry) byBit_[Bit(entry->target)] = entry;
     }
   }
 
-  // Every SIMD source of the device is compiled for the same instruction
-  // sets, so the chosen one has its entry; the fallback only keeps a
-  // source built otherwise drawing.
-  const Entry& Chosen() const {
-    const Entry* entry = byBit_[Bit(ChosenSimdTarget())];
-    return entry ? *entry : *fallback_;
-  }
+  const Entry& Chosen() const { return *byBit_[Bit(ChosenSimdTarget())]; }
 
  private:
   static constexpr int Bit(std::int64_t target) { return std::countr_zero(static_cast<std::uint64_t>(target)); }
 
   std::array<const Entry*, 64> byBit_{};
-  const Entry* fallback_;
 };
 
 }  // namespace platform::d3d8

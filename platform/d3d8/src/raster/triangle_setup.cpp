@@ -115,11 +115,10 @@ void SetTexturePlanes(const Geometry& g, const RasterVertex* v[3], const DrawSta
   t->filter = std::max(alongX, alongY) > 1.0 ? state.minification : state.magnification;
 }
 
-}  // namespace
-
-bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const DrawState& state,
-                   int targetWidth, int targetHeight, TriangleSetup* t) {
-  const RasterVertex* v[3] = {&v0, &v1, &v2};
+// The corners snapped, in clockwise order (`v` reordered alike, v0 kept
+// first for flat shading); false for a triangle with a corner outside the
+// guard band, without area, or culled.
+bool SnapCorners(const RasterVertex* v[3], CullMode cull, TriangleSetup* t) {
   t->corners = 3;
   for (int i = 0; i < 3; ++i) {
     if (!Snap(v[i]->x, &t->x[i]) || !Snap(v[i]->y, &t->y[i])) return false;
@@ -129,15 +128,18 @@ bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterV
   // Doubled signed area; positive means clockwise on the screen.
   const std::int64_t area = (t->x[1] - t->x[0]) * (t->y[2] - t->y[0]) - (t->x[2] - t->x[0]) * (t->y[1] - t->y[0]);
   if (area == 0) return false;
-  if (state.cull == CullMode::Clockwise && area > 0) return false;
-  if (state.cull == CullMode::CounterClockwise && area < 0) return false;
+  if (cull == CullMode::Clockwise && area > 0) return false;
+  if (cull == CullMode::CounterClockwise && area < 0) return false;
   if (area < 0) {
-    // One orientation from here on; v0 stays first for flat shading.
     std::swap(t->x[1], t->x[2]);
     std::swap(t->y[1], t->y[2]);
     std::swap(v[1], v[2]);
   }
+  return true;
+}
 
+// The pixels the triangle may cover, within the target; false for none.
+bool FindPixelBounds(int targetWidth, int targetHeight, TriangleSetup* t) {
   // Pixel centres lie on integers, and the top-left rule keeps a centre on
   // a top or left edge: the first row inside is ceil(min y), the last
   // before ceil(max y); columns alike.
@@ -150,20 +152,33 @@ bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterV
   t->columnEnd = static_cast<int>(std::clamp<std::int64_t>(ceilPixel(maxX), 0, targetWidth));
   t->rowBegin = static_cast<int>(std::clamp<std::int64_t>(ceilPixel(minY), 0, targetHeight));
   t->rowEnd = static_cast<int>(std::clamp<std::int64_t>(ceilPixel(maxY), 0, targetHeight));
-  if (t->columnBegin >= t->columnEnd || t->rowBegin >= t->rowEnd) return false;
+  return t->columnBegin < t->columnEnd && t->rowBegin < t->rowEnd;
+}
 
+// The snapped triangle in pixels, planes referred to its first pixel.
+Geometry GeometryOf(const TriangleSetup& t) {
+  Geometry g;
+  g.x0 = static_cast<double>(t.x[0]) / kSubpixel;
+  g.y0 = static_cast<double>(t.y[0]) / kSubpixel;
+  g.dx1 = static_cast<double>(t.x[1] - t.x[0]) / kSubpixel;
+  g.dy1 = static_cast<double>(t.y[1] - t.y[0]) / kSubpixel;
+  g.dx2 = static_cast<double>(t.x[2] - t.x[0]) / kSubpixel;
+  g.dy2 = static_cast<double>(t.y[2] - t.y[0]) / kSubpixel;
+  g.area = g.dx1 * g.dy2 - g.dx2 * g.dy1;
+  g.referenceX = t.referenceX;
+  g.referenceY = t.referenceY;
+  return g;
+}
+
+}  // namespace
+
+bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const DrawState& state,
+                   int targetWidth, int targetHeight, TriangleSetup* t) {
+  const RasterVertex* v[3] = {&v0, &v1, &v2};
+  if (!SnapCorners(v, state.cull, t) || !FindPixelBounds(targetWidth, targetHeight, t)) return false;
   t->referenceX = t->columnBegin;
   t->referenceY = t->rowBegin;
-  Geometry g;
-  g.x0 = static_cast<double>(t->x[0]) / kSubpixel;
-  g.y0 = static_cast<double>(t->y[0]) / kSubpixel;
-  g.dx1 = static_cast<double>(t->x[1] - t->x[0]) / kSubpixel;
-  g.dy1 = static_cast<double>(t->y[1] - t->y[0]) / kSubpixel;
-  g.dx2 = static_cast<double>(t->x[2] - t->x[0]) / kSubpixel;
-  g.dy2 = static_cast<double>(t->y[2] - t->y[0]) / kSubpixel;
-  g.area = g.dx1 * g.dy2 - g.dx2 * g.dy1;
-  g.referenceX = t->referenceX;
-  g.referenceY = t->referenceY;
+  const Geometry g = GeometryOf(*t);
 
   SetColourPlanes(g, v, state.flatShading, t);
   if (state.depthTest) {
