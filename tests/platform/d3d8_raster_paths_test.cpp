@@ -103,19 +103,20 @@ std::string TargetSeedAndCuts(const ::testing::TestParamInfo<RandomDrawCase>& in
   return TargetAndSeed(info) + (off ? std::string("_No") + CutName(*off) : std::string("_AllCuts"));
 }
 
-std::vector<RandomDrawCase> EveryTargetAndSeed(std::optional<offline::RasterCut> cutOff = std::nullopt) {
+std::vector<RandomDrawCase> EveryTargetAndSeed() {
   std::vector<RandomDrawCase> cases;
   for (const std::string& target : offline::SimdTargets()) {
-    for (unsigned seed : {2024u, 7u, 99u}) cases.push_back({seed, target, cutOff});
+    for (unsigned seed : {2024u, 7u, 99u}) cases.push_back({seed, target, std::nullopt});
   }
   return cases;
 }
 
+// Every seed with all cuts; the first seed again with each cut off, which
+// tells a wrong cut from the others (the emulated builds run these too).
 std::vector<RandomDrawCase> EveryTargetSeedAndCutOff() {
   std::vector<RandomDrawCase> cases = EveryTargetAndSeed();
-  for (const offline::RasterCut cut : kEveryCut) {
-    const std::vector<RandomDrawCase> off = EveryTargetAndSeed(cut);
-    cases.insert(cases.end(), off.begin(), off.end());
+  for (const std::string& target : offline::SimdTargets()) {
+    for (const offline::RasterCut cut : kEveryCut) cases.push_back({2024u, target, cut});
   }
   return cases;
 }
