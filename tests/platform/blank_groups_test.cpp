@@ -31,7 +31,9 @@ std::vector<std::uint32_t> BlockTexels(std::mt19937& random) {
     m = kinds[random() % 4];
   }
   for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) texels[y * 32 + x] = (static_cast<std::uint32_t>(random()) | 0x01010101u) & masks[y / 4 * 8 + x / 4];
+    for (int x = 0; x < 32; ++x) {
+      texels[y * 32 + x] = (static_cast<std::uint32_t>(random()) | 0x01010101u) & masks[y / 4 * 8 + x / 4];
+    }
   }
   return texels;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -65,8 +66,8 @@ RowBand RandomBand(std::mt19937& random) {
 float Coordinate(std::mt19937& random, float low, float high) {
   const float c = Uniform(random, low, high);
   switch (random() % 3) {
-    case 0: return std::round(c);                 // on a pixel centre
-    case 1: return std::floor(c) + 0.5f;          // halfway between
+    case 0: return std::round(c);         // on a pixel centre
+    case 1: return std::floor(c) + 0.5f;  // halfway between
     default: return c;
   }
 }
@@ -78,10 +79,12 @@ TEST(SpanWalker, WalksExactlyTheReferencesPixelsOfTriangles) {
   for (int i = 0; i < 400; ++i) {
     // Large ones cut by the target's edges, small ones and slivers.
     const float reach = i % 2 ? 40.0f : 6.0f;
-    const float cx = Uniform(random, -10.0f, kWidth + 10.0f), cy = Uniform(random, -10.0f, kHeight + 10.0f);
+    // Whole pixels, so that corners on centres and halfway stay there.
+    const float cx = std::round(Uniform(random, -10.0f, kWidth + 10.0f));
+    const float cy = std::round(Uniform(random, -10.0f, kHeight + 10.0f));
     RasterVertex v[3];
     for (RasterVertex& corner : v) {
-      corner = {cx + Coordinate(random, -reach, reach), cy + Coordinate(random, -reach, reach), 0.5f, 0xFFFFFFFFu, 0, 0};
+      corner = {cx + Coordinate(random, -reach, reach), cy + Coordinate(random, -reach, reach), 0.5f, ~0u, 0, 0};
     }
     TriangleSetup t;
     if (!platform::d3d8::SetUpTriangle(v[0], v[1], v[2], s, kWidth, kHeight, &t)) continue;

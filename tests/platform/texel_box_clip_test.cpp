@@ -50,9 +50,10 @@ std::vector<std::uint32_t> SpriteTexels(std::mt19937& random) {
 
 // The texel the reference samples at pixel (x, y) of `t`.
 std::uint32_t ReferenceSample(const TriangleSetup& t, const DrawState& s, int x, int y) {
+  const std::uint32_t ox = static_cast<std::uint32_t>(x - t.referenceX);
+  const std::uint32_t oy = static_cast<std::uint32_t>(y - t.referenceY);
   const auto at = [&](std::uint32_t value, std::int32_t dx, std::int32_t dy) {
-    return static_cast<std::int32_t>(value + static_cast<std::uint32_t>(dx) * static_cast<std::uint32_t>(x - t.referenceX) +
-                                     static_cast<std::uint32_t>(dy) * static_cast<std::uint32_t>(y - t.referenceY));
+    return static_cast<std::int32_t>(value + static_cast<std::uint32_t>(dx) * ox + static_cast<std::uint32_t>(dy) * oy);
   };
   return platform::d3d8::SampleTexture(s, t.filter, at(t.u, t.uDx, t.uDy), at(t.v, t.vDx, t.vDy));
 }
