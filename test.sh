@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test (the linux workflow:
+# configure, build, test).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh --for-tests
-ctest --preset linux -j"$(nproc)"
+source scripts/packages.sh
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+scripts/workflow.sh linux

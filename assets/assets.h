@@ -21,7 +21,7 @@ extern const unsigned long ScrollTextSize;
 extern unsigned char LogoImage[];
 extern const unsigned long LogoImageSize;
 
-// The soundtrack: an XM module (format 0x0104, 6 channels, 14 orders
+// The soundtrack: an XM module (format 0x0104, 8 channels, 10 orders
 // restarting at order 1), as written by tools/composer.
 extern const unsigned char SongModule[];
 extern const unsigned long SongModuleSize;

@@ -1,19 +1,11 @@
 # The web build (Emscripten; scripts/build-web.sh): the libraries the
-# platform layer stands on, built for WebAssembly from Debian's sources.
-set(VELKARION_WEB_DEPS "" CACHE PATH "FreeType, libxmp and Highway built for WebAssembly")
-if(NOT IS_DIRECTORY "${VELKARION_WEB_DEPS}/lib")
-  message(FATAL_ERROR "The web build needs VELKARION_WEB_DEPS (see scripts/build-web.sh)")
-endif()
-
-function(velkarion_web_library target file)
-  add_library(${target} STATIC IMPORTED)
-  set_target_properties(${target} PROPERTIES
-    IMPORTED_LOCATION ${VELKARION_WEB_DEPS}/lib/${file}
-    INTERFACE_INCLUDE_DIRECTORIES "${ARGN}")
-endfunction()
-velkarion_web_library(Web::FreeType libfreetype.a ${VELKARION_WEB_DEPS}/include/freetype2)
-velkarion_web_library(Web::Xmp libxmp.a ${VELKARION_WEB_DEPS}/include)
-velkarion_web_library(Web::Hwy libhwy.a ${VELKARION_WEB_DEPS}/include)
+# platform layer stands on, built for WebAssembly from Debian's sources;
+# Highway's runtime with WebAssembly SIMD.
+include(cmake/ThirdParty.cmake)
+velkarion_third_party(C_FLAGS "-O3" CXX_FLAGS "-O3 -msimd128" LIBRARIES freetype libxmp highway)
+velkarion_third_party_library(Web::FreeType libfreetype.a ${VELKARION_THIRD_PARTY}/include/freetype2)
+velkarion_third_party_library(Web::Xmp libxmp.a)
+velkarion_third_party_library(Web::Hwy libhwy.a)
 # xmp.h includes emscripten.h inside its extern "C" block under Emscripten,
 # which C++ cannot compile; with this it takes its GCC/Clang branch, which
 # only marks the calls visible, as the library itself was built.

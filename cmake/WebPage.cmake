@@ -22,6 +22,29 @@ set(VELKARION_PAGE_SUSPENDING_FUNCTIONS
 set(VELKARION_PAGE_INLINED_SUSPENDING_FUNCTIONS
   EntryRoutine* ComposeFrame* CreateDisplayDevice* OpenMusic* PlayMusic*
   PlayerPlaySong* player::StartPlaying* platform::web::*)
+# The linker cannot hold the second list to anything, so the sources do: each
+# name there must still be a function (or, ending in ::, a namespace) of ours.
+file(GLOB_RECURSE page_sources ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/music/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+set(page_source_text "")
+foreach(source ${page_sources})
+  file(READ ${source} text)
+  string(APPEND page_source_text "${text}")
+endforeach()
+foreach(name ${VELKARION_PAGE_INLINED_SUSPENDING_FUNCTIONS})
+  string(REGEX REPLACE "\\*$" "" stem "${name}")
+  if(stem MATCHES "^(.*)::$")
+    set(declaration "namespace ${CMAKE_MATCH_1} {")
+  else()
+    string(REGEX REPLACE ".*::" "" function "${stem}")
+    set(declaration " ${function}(")
+  endif()
+  string(FIND "${page_source_text}" "${declaration}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${name}, listed as suspending for Asyncify, names nothing in the sources")
+  endif()
+endforeach()
+
 list(JOIN VELKARION_PAGE_SUSPENDING_FUNCTIONS "','" suspending)
 list(JOIN VELKARION_PAGE_INLINED_SUSPENDING_FUNCTIONS "','" inlined)
 list(JOIN VELKARION_PAGE_INLINED_SUSPENDING_FUNCTIONS " " may_be_missing)
@@ -31,7 +54,7 @@ target_link_options(velkarion PRIVATE
 set_target_properties(velkarion PROPERTIES
   CXX_LINKER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/asyncify_checked_link.sh;${may_be_missing}")
 
-set(page_template ${CMAKE_SOURCE_DIR}/platform/web/page/velkarion.html)
+set(page_template ${CMAKE_SOURCE_DIR}/platform/backend/page/velkarion.html)
 set(page ${CMAKE_BINARY_DIR}/velkarion.html)
 add_custom_command(
   OUTPUT ${page}

@@ -10,15 +10,12 @@ endif()
 # Windows XP SP3 and later: the headers then declare nothing newer, and
 # scripts/windows-imports.sh holds what the exes import to that version.
 add_compile_definitions(_WIN32_WINNT=0x0501)
-set(VELKARION_LIBXMP "" CACHE PATH "The install prefix of libxmp built for Windows")
-if(NOT EXISTS "${VELKARION_LIBXMP}/lib/libxmp.a")
-  message(FATAL_ERROR "The Windows build needs VELKARION_LIBXMP (see scripts/build-windows.sh)")
-endif()
-add_library(Windows::Xmp STATIC IMPORTED)
-set_target_properties(Windows::Xmp PROPERTIES
-  IMPORTED_LOCATION ${VELKARION_LIBXMP}/lib/libxmp.a
-  INTERFACE_INCLUDE_DIRECTORIES ${VELKARION_LIBXMP}/include
-  INTERFACE_COMPILE_DEFINITIONS BUILDING_STATIC)
+# libxmp with the same arithmetic as the program (for 32-bit, SSE2:
+# cmake/X86Sse2.cmake).
+include(cmake/ThirdParty.cmake)
+velkarion_third_party(C_FLAGS "-O2 ${CMAKE_C_FLAGS}" CXX_FLAGS "-O2 ${CMAKE_CXX_FLAGS}" LIBRARIES libxmp)
+velkarion_third_party_library(Windows::Xmp libxmp.a)
+set_target_properties(Windows::Xmp PROPERTIES INTERFACE_COMPILE_DEFINITIONS BUILDING_STATIC)
 set(VELKARION_PLATFORM_DEPENDENCIES Windows::Xmp)
 
 # Programs that need nothing beside Windows itself: the C++ runtime and

@@ -3,9 +3,10 @@
 # one) and checks the bundle as a user would get it: every file there and
 # nothing else, the checksums true, the Linux programs' needs, the exes'
 # imports, the nfo's version and credits, the page's size, the video's
-# length, size and sound, no path of
-# this machine in any program; then makes it again and checks that every
-# file, the zip included, came out the same bytes. CI runs it.
+# length, size and sound, the module the same bytes as the programs'
+# song, no path of this machine in any program; then makes it again and
+# checks that every file, the zip included, came out the same bytes. CI
+# runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -29,7 +30,8 @@ velkarion-x86.exe
 velkarion.html
 velkarion.mp4
 velkarion.nfo
-velkarion.png"
+velkarion.png
+velkarion.xm"
 present=$(cd "$bundle" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)
 [ "$present" = "$expected" ] || fail "the bundle holds: $(echo $present), not: $(echo $expected)"
 (cd "$bundle" && sha256sum --quiet -c SHA256SUMS) || fail "a checksum is wrong"
@@ -47,6 +49,9 @@ grep -q "version $version\$" "$bundle/velkarion.nfo" || fail "the nfo does not n
 for credit in "Code: Tamrek" "Gfx: Olvanix" "Zik: Sumbrelo"; do
   grep -qxF "    $credit" "$bundle/velkarion.nfo" || fail "the nfo lacks the credit \"$credit\""
 done
+
+# The module: the song the programs embed, byte for byte.
+cmp -s "$bundle/velkarion.xm" assets/song.xm || fail "velkarion.xm is not assets/song.xm"
 
 # The page: one file, small enough to mail (the README states 8 MB).
 page_size=$(stat -c %s "$bundle/velkarion.html")

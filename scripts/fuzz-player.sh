@@ -12,11 +12,10 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-packages.sh "${FUZZ_PACKAGES[@]}"
 
-cmake --preset fuzz
 # The build runs its own tools (asset embedding), leak checks off (the
 # build preset says so): a leak in a tool that ends at once is not what
 # this job looks for.
-cmake --build --preset fuzz -j"$(nproc)"
+scripts/workflow.sh fuzz
 
 corpus=build-fuzz/corpus
 mkdir -p "$corpus" build-fuzz/artifacts
@@ -27,7 +26,7 @@ log=build-fuzz/fuzz.log
 status=0
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   build-fuzz/tests/fuzz/player_fuzz "$corpus" tests/fuzz/corpus \
-  -max_total_time="${FUZZ_SECONDS:-60}" -timeout=5 -rss_limit_mb=2048 -max_len=65536 \
+  -max_total_time="${FUZZ_SECONDS:-60}" -timeout=5 -rss_limit_mb=2048 -max_len="$(($(stat -c %s assets/song.xm) + 4096))" \
   -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 2>&1 | tee "$log" || status=$?
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
 echo "fuzz-player: ${executions:-0} executions"

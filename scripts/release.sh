@@ -5,6 +5,7 @@
 #   velkarion.html                             scripts/build-web.sh
 #   velkarion-linux-x86_64, -arm64             scripts/build-static.sh x64, arm64
 #   velkarion.mp4, velkarion.png               velkarion-capture
+#   velkarion.xm                               assets/song.xm, as it is
 #   velkarion.nfo                              docs/velkarion.nfo.in
 #   fonts-wine-LICENSE.txt, SHA256SUMS
 # VERSION is the project's one version number (CMakeLists.txt).
@@ -53,13 +54,16 @@ cp build-web/velkarion.html "$bundle/"
 cp build-static/velkarion "$bundle/velkarion-linux-x86_64"
 cp build-arm64-static/velkarion "$bundle/velkarion-linux-arm64"
 
-capture=build/tools/capture/velkarion-capture
+capture=build/app/capture/velkarion-capture
 seconds=${video_seconds:-$(build/tools/composer/composer --seconds)}
 "$capture" --mp4 "$bundle/velkarion.mp4" --size 1920x1080 --seconds "$seconds"
 shot=$(mktemp -d)
 trap 'rm -rf "$shot"' EXIT
 "$capture" --frames "$shot" --from 8.5 --seconds 0.01
 cp "$shot/frame-000510.png" "$bundle/velkarion.png"
+
+# The soundtrack, for trackers' listeners to open in a player of their own.
+cp assets/song.xm "$bundle/velkarion.xm"
 
 # The licence of the face built into the Linux programs and the page.
 {

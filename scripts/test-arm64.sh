@@ -4,7 +4,7 @@
 # first (as root, or through sudo), adding arm64 as a foreign architecture
 # of this Debian machine.
 #
-# The test preset leaves three groups of tests to ./test.sh. IntroUnderX
+# The test preset leaves four groups of tests to ./test.sh. IntroUnderX
 # and its signal table (Signals/IntroUnderXSignalled) drive the live intro
 # under Xvfb against deadlines (Escape or a signal ends it within two
 # seconds) that the intro, slowed many times over by the emulator, can miss
@@ -15,13 +15,15 @@
 # translated code, which grows as new code runs. CaptureShortOf limits the
 # capture's address space and processes, which under the emulator are
 # first the emulator's own: it reserves more address space than the limit
-# and needs threads of its own before the program runs at all.
+# and needs threads of its own before the program runs at all. The tests
+# that hold another build's programs to this one (the page, Windows) are
+# those builds' own jobs. The song's analyses (Song*, Composer) and the
+# asset generators' output measure files, not arithmetic: the golden song
+# hash and frames, which run here, show this build plays and draws the same
+# bytes as the native one they are measured on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/packages.sh
 scripts/install-packages.sh "${ARM64_PACKAGES[@]}"
-
-cmake --preset arm64
-cmake --build --preset arm64 -j"$(nproc)"
-ctest --preset arm64 -j"$(nproc)"
+scripts/workflow.sh arm64

@@ -12,7 +12,4 @@ cd "$(dirname "$0")/.."
 
 source scripts/packages.sh
 scripts/install-packages.sh "${I686_PACKAGES[@]}"
-
-cmake --preset i686
-cmake --build --preset i686 -j"$(nproc)"
-ctest --preset i686 -j"$(nproc)"
+scripts/workflow.sh i686

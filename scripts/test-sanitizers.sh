@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer + UndefinedBehaviorSanitizer in
-# build-asan/ and with ThreadSanitizer in build-tsan/ (the asan and tsan
-# presets), runs every test in each, and fails on any report. Installs
-# what is missing first.
+# Builds the program and its tests with AddressSanitizer +
+# UndefinedBehaviorSanitizer in build-asan/ and with ThreadSanitizer in
+# build-tsan/ (the asan and tsan presets), runs the tests in each, and
+# fails on any report. Installs what is missing first.
 #   scripts/test-sanitizers.sh            both
 #   scripts/test-sanitizers.sh asan|tsan  one of them
-# The presets set the sanitizers' options: any report ends the process
-# that made it with a failure, so the test running it fails. The tests hand
+# AddressSanitizer runs every test of ./test.sh. ThreadSanitizer leaves out
+# those that run on one thread alone and mostly compute (the song's
+# analyses, the asset generators, PNG files, the twelve-hour run): it has
+# nothing to look for there, and they would take most of its time. The
+# presets set the sanitizers' options: any report ends the process that
+# made it with a failure, so the test running it fails. The tests hand
 # these settings on to the programs they start
 # (tests/support/child_process.cpp).
 set -euo pipefail
@@ -15,14 +19,11 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-# build_and_test <preset> [command prefix for the tests]
-build_and_test() {
-  local preset=$1
+# run <preset> [command prefix]
+run() {
+  local preset=$1 started=$SECONDS
   shift
-  local started=$SECONDS
-  cmake --preset "$preset"
-  cmake --build --preset "$preset" -j"$(nproc)"
-  "$@" ctest --preset "$preset" -j"$(nproc)"
+  "$@" scripts/workflow.sh "$preset"
   echo "$preset: built and tested in $((SECONDS - started)) s"
 }
 
@@ -33,7 +34,7 @@ case $which in
 esac
 
 if [ "$which" != tsan ]; then
-  build_and_test asan
+  run asan
 fi
 
 if [ "$which" != asan ]; then
@@ -46,5 +47,5 @@ if [ "$which" != asan ]; then
   echo 'int main() {}' | g++ -x c++ -fsanitize=thread -o "$probe" -
   "$probe" 2>/dev/null || tsan_prefix=(setarch "$(uname -m)" -R)
   rm -f "$probe"
-  build_and_test tsan "${tsan_prefix[@]}"
+  run tsan "${tsan_prefix[@]}"
 fi

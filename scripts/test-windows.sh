@@ -6,10 +6,9 @@
 # Direct3D 8 held to velkarion-capture's (tests/windows). The 64-bit exe
 # runs under 64-bit Wine; the 32-bit one under 32-bit Wine, only where this
 # machine runs 32-bit x86 programs (else this says that it skipped them,
-# and why). The Linux side of those tests has a build folder of its own,
-# build-windows/wine-tests (the windows-wine preset), so build/ stays the
-# Linux build of ./test.sh. Installs what is missing first (as root, or
-# through sudo).
+# and why). The Linux side of those tests is the native build's (build/),
+# whose ./test.sh leaves them out. Installs what is missing first (as root,
+# or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$PWD/build-windows
@@ -53,18 +52,15 @@ runs_i386_programs() {
   gcc -m32 -nostdlib -static -o "$probe" "$probe.c" && "$probe" 2>/dev/null
 }
 
-cmake --preset windows-wine
-cmake --build --preset windows-wine -j"$(nproc)"
-
 prepare_prefixes x64
-ctest --preset windows-x64-wine
+scripts/workflow.sh windows-x64-wine
 
 # wine32 goes only where i386 programs run: on any other machine it breaks
 # 64-bit Wine too, whose start script then picks the 32-bit loader.
 if runs_i386_programs; then
   scripts/install-packages.sh "${WINDOWS_X86_TEST_PACKAGES[@]}"
   prepare_prefixes x86
-  ctest --preset windows-x86-wine
+  scripts/workflow.sh windows-x86-wine
 else
   echo "test-windows: skipped the Wine tests of velkarion-x86.exe: this machine does not run" \
     "32-bit x86 programs (the kernel has no 32-bit support), so 32-bit Wine cannot start here." \

@@ -1,8 +1,9 @@
 // Shared inside the platform layer: what a backend is made of. Every
-// backend, and which parts it brings, is listed in platform/backend/. The
-// window, the Direct3D device and the module player take their parts from
-// SelectedBackend() when they make a window, a device or an output, the
-// performance counter at each reading; nothing asks per draw.
+// backend, and which parts it brings, is in its own folder under
+// platform/backend/. The window, the Direct3D device and the module player
+// take their parts from SelectedBackend() when they make a window, a device
+// or an output, the performance counter at each reading; nothing asks per
+// draw.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,11 @@ struct BackendParts {
 
 // The parts of the backend the process picked (platform::SelectBackend).
 const BackendParts& SelectedBackend();
+
+// Each backend's table, in its folder under platform/backend/: the live one
+// is the desktop's or the page's, whichever the build compiles.
+const BackendParts& LiveBackendParts();
+const BackendParts& OfflineBackendParts();
 
 // The one question the adapter and the device ask about scripting: the
 // scripts in force, or null on a backend without them.

@@ -22,13 +22,6 @@ class Output {
   virtual bool Stop() = 0;
 };
 
-// The backends' outputs, each opened at `mixRate`, or null when it cannot
-// open.
-std::unique_ptr<Output> CreateDesktopOutput(int mixRate);  // an SDL2 audio device
-std::unique_ptr<Output> CreatePageOutput(int mixRate);     // Web Audio
-std::unique_ptr<Output> CreateOfflineOutput(int mixRate);  // in step with presented frames
-std::unique_ptr<Output> CreateWaveOutOutput(int mixRate);  // Windows' wave-out
-
 // Mixes the next `frames` stereo frames (interleaved 16-bit) of a started
 // song, looping from its restart position without end. Runs in the mixing
 // thread; nothing else touches the song meanwhile. A tick that fails or

@@ -20,13 +20,4 @@ class Presenter {
   virtual bool WantsNextFrame() const { return true; }
 };
 
-// The backends' presenters (platform/backend/ says which build has which).
-// The desktop window's, waiting for vertical sync: one that shows nothing
-// when there is no window; null when the window takes no renderer.
-std::unique_ptr<Presenter> CreateDesktopPresenter(int width, int height);
-// The page's canvas, waiting for the browser's next animation frame.
-std::unique_ptr<Presenter> CreateCanvasPresenter(int width, int height);
-// The frame sink (d3d8_offline.h).
-std::unique_ptr<Presenter> CreateFrameSinkPresenter(int width, int height);
-
 }  // namespace platform::d3d8

@@ -35,11 +35,6 @@ class WindowBackend {
   virtual void Release() = 0;
 };
 
-// The backends' windows (platform/backend/ says which build has which).
-std::unique_ptr<WindowBackend> CreateDesktopWindow();  // SDL2
-std::unique_ptr<WindowBackend> CreatePageWindow();     // the page's canvas
-std::unique_ptr<WindowBackend> CreateOfflineWindow();  // none; scripted
-
 // The process's window backend, made at its first use (the process has
 // picked its backend by then) and kept to the end.
 WindowBackend& ProcessWindowBackend();

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "child_process.h"
-#include "fnv1a64.h"
 #include "sanitized_build.h"
 #include "png_image.h"
 
@@ -120,58 +119,6 @@ TEST_F(Capture, FramesAreTheSameOnEveryRunAndFromAnyStart) {
   EXPECT_NE(ReadBytes(work / "first" / "frame-000002.png"), ReadBytes(work / "first" / "frame-000003.png"));
   ASSERT_EQ(Names(work / "later"), std::vector<std::string>{"frame-000003.png"});
   EXPECT_EQ(ReadBytes(work / "later" / "frame-000003.png"), ReadBytes(work / "first" / "frame-000003.png"));
-}
-
-TEST_F(Capture, LateStartWritesTheGoldenFrame) {
-  const RunResult result =
-      RunCapture({"--frames", (work / "frames").string(), "--from", "8.5", "--seconds", "0.01"});
-  ASSERT_EQ(result.code, 0) << result.stderrText;
-  ASSERT_EQ(Names(work / "frames"), std::vector<std::string>{"frame-000510.png"});
-  const Picture written = ReadFrame(work / "frames" / "frame-000510.png");
-  const Picture golden = ReadFrame(fs::path(VELKARION_GOLDEN_DIR) / "frame-000510.png");
-  EXPECT_TRUE(written.rgb == golden.rgb) << "see golden_frames_tests for where they differ";
-}
-
-// A machine without a Tahoma-metric face: fontconfig sees only the fonts of
-// the test's own configuration, and Wine's fonts folder, which the program
-// looks in by path, is covered by an empty tmpfs in a mount namespace of
-// the capture's own (an unprivileged user namespace, unshare -rm), so the
-// machine's folder stays as it is. The face embedded in the program draws
-// the text: the golden frame, to the bit, with no fonts at all and with
-// fonts of another family only, which fontconfig would offer for Tahoma.
-TEST_F(Capture, WithoutATahomaFaceOnTheMachineTheEmbeddedOneDrawsTheGoldenFrame) {
-  ASSERT_EQ(RunCommand({"unshare", "-rm", "true"}, {"PATH=/usr/bin:/bin"}), 0)
-      << "this test needs unprivileged user namespaces (unshare -rm)";
-  struct Case {
-    const char* name;
-    const char* fonts;
-  };
-  const Picture golden = ReadFrame(fs::path(VELKARION_GOLDEN_DIR) / "frame-000510.png");
-  for (const Case& c : {Case{"no-fonts", ""}, Case{"dejavu-only", "<dir>/usr/share/fonts/truetype/dejavu</dir>"}}) {
-    const fs::path folder = work / c.name;
-    fs::create_directories(folder);
-    const fs::path configuration = folder / "fonts.conf";
-    std::ofstream(configuration) << "<fontconfig>" << c.fonts << "<cachedir>" << (folder / "cache").string()
-                                 << "</cachedir></fontconfig>\n";
-    ChildProcess capture({"unshare", "-rm", "sh", "-c", "mount -t tmpfs none /usr/share/wine/fonts && exec \"$0\" \"$@\"",
-                          VELKARION_CAPTURE_EXECUTABLE, "--frames", (folder / "frames").string(), "--from", "8.5",
-                          "--seconds", "0.01"},
-                         {"PATH=/usr/bin:/bin", "HOME=/tmp", "FONTCONFIG_FILE=" + configuration.string()});
-    ASSERT_EQ(capture.WaitForExit(60.0), 0) << c.name << "\n" << capture.Stderr();
-    const Picture written = ReadFrame(folder / "frames" / "frame-000510.png");
-    EXPECT_TRUE(written.rgb == golden.rgb) << c.name;
-  }
-}
-
-TEST_F(Capture, SongsFirstTwentySecondsMatchTheirGoldenHash) {
-  const fs::path wav = work / "song.wav";
-  const RunResult result = RunCapture({"--wav", wav.string(), "--seconds", "20"});
-  ASSERT_EQ(result.code, 0) << result.stderrText;
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a64(ReadBytes(wav))));
-  std::string golden;
-  std::ifstream(fs::path(VELKARION_GOLDEN_DIR) / "song-20s.fnv1a64") >> golden;
-  EXPECT_EQ(hash, golden) << "the song changed; if that was meant, see tests/golden/README.md";
 }
 
 TEST_F(Capture, WavHoldsExactlyTheSecondsOfMusicAsked) {

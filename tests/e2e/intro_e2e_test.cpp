@@ -1,5 +1,7 @@
 // velkarion itself, started as a user starts it, under a private Xvfb with
-// no window manager.
+// no window manager. The program is this build's unless the run names
+// another in VELKARION_INTRO_UNDER_TEST, as the release's checks do for the
+// program they ship.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -29,6 +32,11 @@ namespace {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 
+std::string IntroUnderTest() {
+  const char* named = std::getenv("VELKARION_INTRO_UNDER_TEST");
+  return named && *named ? named : VELKARION_EXECUTABLE;
+}
+
 class IntroUnderX : public ::testing::Test {
  protected:
   void SetUp() override { StartIntroWindow({}); }
@@ -47,7 +55,7 @@ class IntroUnderX : public ::testing::Test {
     ASSERT_TRUE(session.Running()) << "Xvfb did not start";
     std::vector<std::string> environment = IntroEnvironment(session.DisplayName(), audioFile, audioDriver);
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    intro.emplace(std::vector<std::string>{VELKARION_EXECUTABLE}, environment);
+    intro.emplace(std::vector<std::string>{IntroUnderTest()}, environment);
   }
 
   // Viewable windows named Velkarion that are not the full-screen one.

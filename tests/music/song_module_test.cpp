@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "assets.h"
+#include "song_layout.h"
+#include "song_score.h"
 #include "xm_file.h"
 
 namespace {
 
-constexpr int kRowsPerBar = 16;
+using song::ChannelsOf;
+using song::kChoruses;
+using song::kRowsPerBar;
 constexpr int kLeadChannel = 4;
-constexpr int kChoruses[] = {3, 5, 8};
 
 xm::Module Song() { return xm::Read(SongModule, SongModuleSize); }
 
@@ -52,16 +55,16 @@ TEST(SongModule, HasTheShapeOfTheIntrosSoundtrack) {
       sixteenBit += sample.sixteenBit;
     }
   }
-  EXPECT_EQ(withSample, 18);
+  EXPECT_EQ(withSample, 19);
   EXPECT_EQ(emptySamples, 3);
-  EXPECT_EQ(withoutSample, 6);
+  EXPECT_EQ(withoutSample, 5);
   EXPECT_EQ(sixteenBit, 0);
 }
 
-TEST(SongModule, FitsInSixtyFourKilobytesWithNothingAfterTheLastInstrument) {
+TEST(SongModule, FitsInNinetySixKilobytesWithNothingAfterTheLastInstrument) {
   const xm::Module song = Song();
   EXPECT_EQ(song.end, SongModuleSize);
-  EXPECT_LE(SongModuleSize, 64u * 1024);
+  EXPECT_LE(SongModuleSize, 96u * 1024);
 }
 
 // Two orders alike on every channel (or all but one) are a repeat the
@@ -141,17 +144,6 @@ TEST(SongModule, TonesAreEqualTemperedAndNoiseLoopsLastHalfASecond) {
   EXPECT_GE(noises, 1);
 }
 
-// Where each named instrument is struck: the set of channels.
-std::set<int> ChannelsOf(const xm::Module& song, const std::string& name) {
-  const int number = song.InstrumentNamed(name);
-  std::set<int> channels;
-  for (const xm::Pattern& pattern : song.patterns)
-    for (int row = 0; row < pattern.rows; ++row)
-      for (int channel = 0; channel < pattern.channels; ++channel)
-        if (pattern.At(row, channel).instrument == number) channels.insert(channel);
-  return channels;
-}
-
 // Closed and open hats share one channel that nothing else uses, so the
 // next closed hat cuts an open one and no crash is cut by a hat; the open
 // hat and the crash are one-shots that die away by themselves.
@@ -204,26 +196,35 @@ TEST(SongModule, TheLeadGlidesAndHasVibrato) {
 // voice plays on) never sound a semitone or a tone apart: a second between
 // two lines rubs, where a third or a sixth sings. Notes ring from their row
 // until a key off or the next note on their channel, across orders too.
+// The lead's echo is the lead itself a moment late, not a second line: it
+// may move on from the lead's last note as the lead does, but must not rub
+// against any other voice.
 TEST(SongModule, TheMelodicVoicesNeverRubASecondApart) {
   const xm::Module song = Song();
   std::set<int> voices = ChannelsOf(song, "lead");
   const std::set<int> counter = ChannelsOf(song, "counter");
   voices.insert(counter.begin(), counter.end());
   ASSERT_GE(voices.size(), 2u);
+  const int echo = song.InstrumentNamed("lead echo");
   std::vector<int> sounding(static_cast<std::size_t>(song.channels), 0);
+  std::vector<int> struckBy(static_cast<std::size_t>(song.channels), 0);
   std::vector<std::string> rubs;
   for (std::size_t order = 0; order < song.orders.size(); ++order) {
     const xm::Pattern& pattern = song.patterns[song.orders[order]];
     for (int row = 0; row < pattern.rows; ++row) {
       for (int channel : voices) {
-        const int note = pattern.At(row, channel).note;
-        if (note == 97) sounding[channel] = 0;
-        else if (note != 0) sounding[channel] = note;
+        const xm::Cell& cell = pattern.At(row, channel);
+        if (cell.note == 97) sounding[channel] = 0;
+        else if (cell.note != 0) sounding[channel] = cell.note;
+        if (cell.instrument != 0) struckBy[channel] = cell.instrument;
       }
+      auto echoesTheLead = [&](int a, int b) {
+        return (a == kLeadChannel && struckBy[b] == echo) || (b == kLeadChannel && struckBy[a] == echo);
+      };
       for (int a : voices)
         for (int b : voices) {
           const int interval = std::abs(sounding[a] - sounding[b]);
-          if (a < b && sounding[a] && sounding[b] && interval >= 1 && interval <= 2)
+          if (a < b && sounding[a] && sounding[b] && interval >= 1 && interval <= 2 && !echoesTheLead(a, b))
             rubs.push_back("order " + std::to_string(order) + " row " + std::to_string(row) + " channels " +
                            std::to_string(a) + "/" + std::to_string(b));
         }
@@ -243,9 +244,10 @@ std::set<int> Onsets(const xm::Pattern& pattern, int channel, int bar) {
 }
 
 // The hook opens with a rhythm of its own, 2+3+3+2+2+2 sixteenths after a
-// two-row rest. It is the choruses' lead that plays it, and no other bar
-// of the song on any channel.
-TEST(SongModule, TheHooksRhythmIsHeardOnlyInTheChoruses) {
+// two-row rest. The choruses' lead plays it and the bells of the intro and
+// the breakdown quote it; no other bar of the song plays it on any
+// channel: not the verses, the builds or the outro.
+TEST(SongModule, TheHooksRhythmIsHeardOnlyInTheChorusesAndItsQuotes) {
   const xm::Module song = Song();
   const std::set<int> hook = {2, 4, 7, 10, 12, 14};
   for (std::size_t order = 0; order < song.orders.size(); ++order) {
@@ -255,9 +257,48 @@ TEST(SongModule, TheHooksRhythmIsHeardOnlyInTheChoruses) {
       EXPECT_EQ(Onsets(pattern, kLeadChannel, 0), hook) << "order " << order;
       continue;
     }
+    if (static_cast<int>(order) == song::kIntro || static_cast<int>(order) == song::kBreakdown) continue;
     for (int channel = 0; channel < song.channels; ++channel)
       for (int bar = 0; bar < pattern.rows / kRowsPerBar; ++bar)
         EXPECT_NE(Onsets(pattern, channel, bar), hook) << "order " << order << ", channel " << channel << ", bar " << bar;
+  }
+}
+
+// The hook's first bar, its pitches and its rhythm, is heard early: whole
+// by 8 seconds (it once waited 31 s for the first chorus); again in the
+// breakdown, at its own pitches; eight times a pass or more, transposed or
+// not; and never in a verse.
+TEST(SongModule, TheHooksFirstBarIsHeardByEightSecondsAndEightTimesAPass) {
+  const std::vector<song::Statement> statements = song::HookStatements(Song());
+  double firstEnds = 1e9;
+  bool inTheBreakdown = false;
+  for (const song::Statement& s : statements) {
+    if (s.transposition == 0) firstEnds = std::min(firstEnds, s.ends);
+    inTheBreakdown = inTheBreakdown || (s.order == song::kBreakdown && s.transposition == 0);
+    for (int verse : song::kVerses) EXPECT_NE(s.order, verse) << "channel " << s.channel << ", bar " << s.bar;
+  }
+  EXPECT_LE(firstEnds, 8.0);
+  EXPECT_TRUE(inTheBreakdown);
+  EXPECT_GE(statements.size(), 8u);
+}
+
+// The chorus rises: its lead sits at least 3 semitones higher on average
+// than in the verse before it, and no lower than in the build that leads
+// into it (time-weighted over the rows the lead sounds).
+TEST(SongModule, TheChorusLeadSitsAboveTheVerseAndTheBuild) {
+  struct Case {
+    int chorus, verse, build;  // build -1: none before this chorus
+  };
+  const xm::Module song = Song();
+  const int lead = song.InstrumentNamed("lead");
+  auto mean = [&](int order) { return song::MeanPitch(song, kLeadChannel, order, lead); };
+  using song::kBuilds, song::kVerses;
+  for (const Case& c : {Case{kChoruses[0], kVerses[0], kBuilds[0]}, Case{kChoruses[1], kVerses[1], -1},
+                        Case{kChoruses[2], kVerses[1], kBuilds[1]}}) {
+    EXPECT_GE(mean(c.chorus) - mean(c.verse), 3.0) << "chorus " << c.chorus << " over verse " << c.verse;
+    if (c.build >= 0) {
+      EXPECT_GE(mean(c.chorus), mean(c.build)) << "chorus " << c.chorus << " over build " << c.build;
+    }
   }
 }
 

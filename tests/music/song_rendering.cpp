@@ -48,6 +48,8 @@ Biquad HighPass() {
   return {1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
 }
 
+}  // namespace
+
 std::vector<float> KWeighted(const std::vector<std::int16_t>& stereo) {
   std::vector<float> weighted(stereo.size());
   for (std::size_t channel = 0; channel < 2; ++channel) {
@@ -58,7 +60,7 @@ std::vector<float> KWeighted(const std::vector<std::int16_t>& stereo) {
   return weighted;
 }
 
-}  // namespace
+std::span<const unsigned char> EmbeddedSong() { return {SongModule, SongModuleSize}; }
 
 double Rendering::RmsDb(std::size_t begin, std::size_t end) const {
   double sum = 0;
@@ -92,9 +94,15 @@ std::size_t Rendering::OrderEnd(int order, int loop) const {
   return end;
 }
 
-Rendering RenderWithLibxmp(const std::set<int>& heard) {
+std::size_t Rendering::RowBegin(int order, int row, int loop) const {
+  for (const Tick& tick : ticks)
+    if (tick.order == order && tick.row == row && tick.loop == loop) return tick.begin;
+  throw std::out_of_range("row not rendered");
+}
+
+Rendering RenderWithLibxmp(const std::set<int>& heard, std::span<const unsigned char> module) {
   xmp_context context = xmp_create_context();
-  if (xmp_load_module_from_memory(context, SongModule, static_cast<long>(SongModuleSize)) != 0 ||
+  if (xmp_load_module_from_memory(context, module.data(), static_cast<long>(module.size())) != 0 ||
       xmp_start_player(context, kRate, 0) != 0) {
     xmp_free_context(context);
     throw std::runtime_error("libxmp does not play the song");

@@ -1,7 +1,10 @@
 // The song in a second XM player, libopenmpt: it loads, it lasts as long
 // as in libxmp, and order by order it is as loud as there, give or take
 // one constant gain for the whole song, so nothing in it depends on one
-// player's quirks.
+// player's quirks; its loop joins as well there; and its crash and snare
+// reach up into the air, measured through libopenmpt, which adds less
+// above a sample's own top than libxmp does (a snare sampled at 11 kHz:
+// 3.3% of its energy above 5 kHz there, 4.7% in libxmp).
 #include <gtest/gtest.h>
 
 #include <libopenmpt/libopenmpt.hpp>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "assets.h"
+#include "second_player_rendering.h"
+#include "song_figures.h"
 #include "song_rendering.h"
 
 namespace {
@@ -55,6 +60,32 @@ TEST(SongSecondPlayer, LibopenmptPlaysTheSongAsLongAndAsLoudOrderByOrderAsLibxmp
   }
   const auto [low, high] = std::minmax_element(differences.begin(), differences.end());
   EXPECT_LE(*high - *low, 2.0) << "orders " << low - differences.begin() << " and " << high - differences.begin();
+}
+
+// The seconds before the restart and after it are within 1 LU of each
+// other here too, over half a second and over two.
+TEST(SongSecondPlayer, TheLoopJoinsWithoutASeamInLibopenmpt) {
+  const song::Rendering song = song::RenderWithLibopenmpt();
+  for (double seconds : {0.5, 2.0}) EXPECT_NEAR(song::SeamDifference(song, seconds), 0.0, 1.0) << seconds << " s";
+}
+
+// Crash and snare have sizzle: at least 15% of the energy of their hits
+// (each from its row to the next note on its channel, at most the
+// crash's first two seconds and the snare's first 0.3 s, a little more
+// than each sample lasts) lies above 5 kHz.
+TEST(SongSecondPlayer, CrashAndSnareHaveFifteenPercentOfTheirEnergyAboveFiveKilohertz) {
+  struct Case {
+    const char* instrument;
+    int channel;
+    double longestSeconds;
+  };
+  const xm::Module module = xm::Read(SongModule, SongModuleSize);
+  for (const Case& c : {Case{"crash", song::kCymbal, 2.0}, Case{"snare", song::kDrums, 0.3}}) {
+    const song::Rendering rendering = song::RenderWithLibopenmpt({c.channel});
+    const std::vector<song::Span> hits = song::StruckSpans(module, rendering, c.channel, c.instrument, c.longestSeconds);
+    EXPECT_GE(hits.size(), 4u) << c.instrument;
+    EXPECT_GE(song::ShareAbove(rendering, hits, 5000), 0.15) << c.instrument;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the embedded song sounds like as libxmp renders it: its length, its
-// headroom, its dynamics and arrivals, its balance, its stereo field and
-// its vibrato, each measured on the rendering, mixed or with only some
-// channels heard. Loudness is K-weighted, as a listener's meter weighs it.
+// headroom, its dynamics and arrivals, its balance, its stereo field, its
+// air and its vibrato, each measured on the rendering, mixed or with only
+// some channels heard (the lead's own figures: song_lead_test.cpp).
+// Loudness is K-weighted, as a listener's meter weighs it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 #include "assets.h"
 
+#include "song_figures.h"
+#include "song_layout.h"
 #include "song_rendering.h"
 #include "xm_file.h"
 
@@ -27,9 +30,9 @@ constexpr double kSilenceDb = -50;
 constexpr std::size_t kHalfSecond = song::kRate / 2;
 constexpr std::size_t kBeatFrames = 4 * 6 * song::kRate / 50;  // four rows of six 20 ms ticks
 constexpr double kTickSeconds = 0.02;
-constexpr int kVerse = 1;
-constexpr int kChoruses[] = {3, 5, 8};
-constexpr int kBreakdown = 6;
+constexpr int kVerse = song::kVerses[0];
+using song::kBreakdown;
+using song::kChoruses;
 
 double Seconds(std::size_t frames) { return static_cast<double>(frames) / song::kRate; }
 
@@ -146,13 +149,48 @@ TEST(SongSound, LeftAndRightDifferEnoughToSoundWide) {
 }
 
 // The half second before the restart and the half second after it are
-// within 1 LU of each other: the end leads into the verse, with no drop or
-// jump.
+// within 1 LU of each other, and so are the two seconds either side: the
+// end leads into the verse, with no drop or jump.
 TEST(SongSound, TheLoopJoinsWithoutASeam) {
   const Rendering song = RenderWithLibxmp();
+  for (double seconds : {0.5, 2.0}) EXPECT_NEAR(song::SeamDifference(song, seconds), 0.0, 1.0) << seconds << " s";
   const std::size_t seam = song.OrderBegin(1, 1);
-  EXPECT_NEAR(song.Lufs(seam - kHalfSecond, seam), song.Lufs(seam, seam + kHalfSecond), 1.0);
   EXPECT_GT(song.RmsDb(seam, seam + kHalfSecond), -30.0);
+}
+
+// The song begins: its first half second is no whisper.
+TEST(SongSound, TheFirstHalfSecondIsAtLeastMinus26Lufs) {
+  const Rendering song = RenderWithLibxmp();
+  EXPECT_GE(song.Lufs(0, kHalfSecond), -26.0);
+}
+
+// Every order is as loud on the left as on the right, within 1 dB
+// (K-weighted): the field is balanced, not lopsided.
+TEST(SongSound, LeftAndRightAreWithinOneDecibelInEveryOrder) {
+  const Rendering song = RenderWithLibxmp();
+  for (int order = 0; order < song::kOrders; ++order)
+    EXPECT_NEAR(song::SideBalanceDb(song, song::OrderSpan(song, order)), 0.0, 1.0) << "order " << order;
+}
+
+// In the choruses the drums drive: within 2 LU of the lead over the
+// 100 ms blocks where both sound (gating tick by tick, as
+// TheLeadSitsOverTheBassWithTheDrumsNearIt does, counts only the drums'
+// hits and flatters them).
+TEST(SongSound, TheChorusDrumsAreWithinTwoLuOfTheLeadInBlocksOfATenthOfASecond) {
+  const Rendering lead = RenderWithLibxmp({song::kLead});
+  const Rendering drums = RenderWithLibxmp({song::kDrums});
+  for (int chorus : kChoruses)
+    EXPECT_NEAR(song::BlockGatedDifference(lead, drums, song::OrderSpan(lead, chorus), song::Milliseconds(100)), 0.0,
+                2.0)
+        << "order " << chorus;
+}
+
+// The choruses have air: at least -18 dB of their energy lies between 5
+// and 10 kHz.
+TEST(SongSound, TheChorusesHaveAirBetweenFiveAndTenKilohertz) {
+  const Rendering song = RenderWithLibxmp();
+  for (int chorus : kChoruses)
+    EXPECT_GE(song::BandShareDb(song, song::OrderSpan(song, chorus), 5000, 10000), -18.0) << "order " << chorus;
 }
 
 // Into each chorus and into the verse the music arrives: the half second

@@ -1,6 +1,7 @@
 // Every sample is made here from sine partials, noise and envelopes; none
-// is recorded. Drums and cymbals are one-shots at a low rate (their energy
-// sits low); pitched sounds loop over whole cycles of every partial, so
+// is recorded. Drums and cymbals are one-shots, each at the lowest rate
+// that holds its top (the kick at 8 kHz, the snare's and hats' hiss at
+// 22 kHz); pitched sounds loop over whole cycles of every partial, so
 // they loop without a click, and most change timbre cycle by cycle before
 // or within the loop.
 #include "instruments.h"
@@ -42,16 +43,18 @@ XmSample Loop(const Wave& wave, double cyclesPerSample) {
 }
 
 // Kick: a sine falling from about 170 Hz to 48 Hz, softly saturated, with
-// a click of noise on top.
+// a click of noise on top. Its body rings for a fifth of a second: the
+// drums' hits are capped at full volume, so their weight against the lead
+// in the choruses comes from their length.
 XmSample Kick() {
   constexpr double rate = 8000;
-  Wave wave(Samples(0.2, rate));
+  Wave wave(Samples(0.32, rate));
   Noise noise(11);
   double phase = 0;
   for (std::size_t i = 0; i < wave.size(); ++i) {
     const double t = i / rate;
     phase += kTwoPi * (48.0 + 120.0 * std::exp(-t / 0.035)) / rate;
-    const double body = std::tanh(1.8 * std::sin(phase) * std::exp(-t / 0.11));
+    const double body = std::tanh(2.2 * std::sin(phase) * std::exp(-t / 0.2));
     const double click = t < 0.004 ? 0.5 * noise.Next() * (1.0 - t / 0.004) : 0.0;
     wave[i] = body + click;
   }
@@ -59,10 +62,13 @@ XmSample Kick() {
   return OneShot(wave, rate);
 }
 
-// Snare: two drum-head tones under a longer burst of bright noise.
+// Snare: two drum-head tones under a longer burst of bright noise, long
+// for the same reason as the kick's body, stored
+// at 22,050 Hz so that the noise reaches 11 kHz: the sizzle of the wires.
+// (At 11,025 Hz it stopped at 5.5 kHz, and the snare sounded boxed in.)
 XmSample Snare() {
-  constexpr double rate = 11025;
-  const int length = Samples(0.15, rate);
+  constexpr double rate = 22050;
+  const int length = Samples(0.24, rate);
   Noise noise(23);
   Wave hiss(length);
   for (double& v : hiss) v = noise.Next();
@@ -70,18 +76,18 @@ XmSample Snare() {
   Wave wave(length);
   for (int i = 0; i < length; ++i) {
     const double t = i / rate;
-    const double tone = 0.6 * std::sin(kTwoPi * 185 * t) * std::exp(-t / 0.05) +
-                        0.3 * std::sin(kTwoPi * 330 * t) * std::exp(-t / 0.03);
-    wave[i] = tone + 1.4 * hiss[i] * std::exp(-t / 0.06);
+    const double tone = 0.6 * std::sin(kTwoPi * 185 * t) * std::exp(-t / 0.09) +
+                        0.3 * std::sin(kTwoPi * 330 * t) * std::exp(-t / 0.05);
+    wave[i] = tone + 1.4 * hiss[i] * std::exp(-t / 0.1);
   }
   FadeTail(wave, Samples(0.01, rate));
   return OneShot(wave, rate);
 }
 
-// Clap: three quick bursts of band-limited noise and a short tail.
+// Clap: three quick bursts of band-limited noise and a tail.
 XmSample Clap() {
   constexpr double rate = 11025;
-  const int length = Samples(0.12, rate);
+  const int length = Samples(0.16, rate);
   Noise noise(37);
   Wave hiss(length);
   for (double& v : hiss) v = noise.Next();
@@ -92,7 +98,7 @@ XmSample Clap() {
     double envelope = 0;
     for (double start : {0.0, 0.011, 0.022})
       if (t >= start) envelope = std::max(envelope, std::exp(-(t - start) / 0.004));
-    if (t >= 0.03) envelope = std::max(envelope, 0.7 * std::exp(-(t - 0.03) / 0.05));
+    if (t >= 0.03) envelope = std::max(envelope, 0.7 * std::exp(-(t - 0.03) / 0.07));
     wave[i] = hiss[i] * envelope;
   }
   FadeTail(wave, Samples(0.01, rate));
@@ -133,12 +139,12 @@ XmSample OpenHat() { return Hat(0.18, 6000, 47, 2.0, 0.09, 0.03); }
 
 // Crash: a one-shot of metal noise that washes over a bar and more: driven
 // hard, so it is dense and loud for its peak, and slow to die, still
-// ringing after a second and a half. Stored at a low rate to fit the
-// module: its hiss sits between 2 and 4 kHz, and the hats carry the
-// sizzle above. (At 0.55 s and half the drive it sat 12 to 14 LU under
-// the mix on its beat, and nobody heard it.)
+// ringing after a second and a half. Stored at 16 kHz, so its hiss spans 2
+// to 8 kHz, the air over the band; the hats carry what lies above. (At
+// 0.55 s and half the drive it sat 12 to 14 LU under the mix on its beat,
+// and nobody heard it; at 8 kHz it stopped at 4 kHz and sounded dull.)
 XmSample Crash() {
-  constexpr double rate = 8000;
+  constexpr double rate = 16000;
   Wave wave = Metal(Samples(1.7, rate), rate, 2000, 53);
   for (std::size_t i = 0; i < wave.size(); ++i) {
     const double t = i / rate;
@@ -204,30 +210,60 @@ XmSample Bass() {
                       kPeriod);
 }
 
-// Lead: a pulse over a sawtooth. Bright at the attack, it mellows over its
-// first 64 cycles as if a filter closed (the partials from the third up
-// fall by more than 6 dB against the fundamental), then loops 64 cycles in
-// which the pulse narrows and widens again, so a held note keeps moving.
-// 15 partials, so even the highest notes stay below the mix's Nyquist
-// limit. (A pulse-width sweep alone moved the upper partials by under
-// 2 dB: a held note sounded static.)
+// The lead's timbre: a pulse of duty `width` over a sawtooth, the two in
+// sine phase, so that every cycle starts at zero and a note struck at full
+// volume starts without a click; the partials past the fundamental fall
+// off by `brightness` (as in AddSaw), and the whole is scaled to an RMS of
+// `level`, so timbre and loudness are set apart. 15 partials, so even the
+// highest notes stay below the mix's Nyquist limit.
+std::vector<Partial> LeadPartials(double width, double brightness, double level) {
+  std::vector<Partial> partials;
+  double energy = 0;
+  for (int k = 1; k <= 15; ++k) {
+    const double rolloff = std::exp(-(k - 1) / brightness);
+    const double amplitude =
+        rolloff * (0.55 * 2.0 / (std::numbers::pi * k) * std::sin(std::numbers::pi * k * width) + 0.45 / k);
+    partials.push_back({static_cast<double>(k), amplitude});
+    energy += amplitude * amplitude / 2;
+  }
+  for (Partial& partial : partials) partial.amplitude *= level / std::sqrt(energy);
+  return partials;
+}
+
+// The lead at rest: the loop's darkest point.
+constexpr double kLeadWidth = 0.5;
+constexpr double kLeadBrightness = 2.5;
+
+// Lead: bright and a little louder at the attack, it mellows over its
+// first 64 cycles as if a filter closed, then loops 256 cycles in which
+// the filter opens and closes again while the pulse narrows and widens:
+// over a held note the partials from the third up move by some 12 dB
+// against the fundamental and the level by 1 dB, once a loop. 256 cycles,
+// so that the movement stays a slow breath (5 Hz at E-6) on the highest
+// notes: a loop of 64 made it a flutter of 16 to 21 Hz there.
 XmSample Lead() {
   constexpr int kPeriod = 32;
   constexpr int kHead = 64;
-  constexpr int kLoop = 64;
+  constexpr int kLoop = 256;
   return HeadThenLoop(CycleByCycle(kPeriod, kHead + kLoop,
                                    [](double progress) {
-                                     const double cycle = progress * (kHead + kLoop - 1);
-                                     const double closing = std::min(1.0, cycle / kHead);
-                                     const double breath = cycle < kHead ? 0.0 : (cycle - kHead) / kLoop;
-                                     const double width = 0.5 - 0.3 * (0.5 - 0.5 * std::cos(kTwoPi * breath));
-                                     const double brightness = 18.0 - 14.5 * std::sqrt(closing);
-                                     std::vector<Partial> partials;
-                                     AddPulse(partials, width, 15, 0.55, brightness);
-                                     AddSaw(partials, 1, 15, 0.45, 0, brightness);
-                                     return partials;
+                                     const double cycle = std::round(progress * (kHead + kLoop - 1));
+                                     if (cycle < kHead) {
+                                       const double open = 1.0 - std::sqrt(cycle / kHead);
+                                       return LeadPartials(kLeadWidth, kLeadBrightness + 15.5 * open, 1.0 + 0.3 * open);
+                                     }
+                                     const double breath = 0.5 - 0.5 * std::cos(kTwoPi * (cycle - kHead) / kLoop);
+                                     return LeadPartials(kLeadWidth - 0.2 * breath, kLeadBrightness + 5.5 * breath,
+                                                         1.0 + 0.12 * breath);
                                    }),
                       kPeriod, kLoop);
+}
+
+// Lead echo: the lead at rest, one cycle held still, for the delayed copy
+// of the lead: darker than the lead, as an echo off a tape is.
+XmSample LeadEcho() {
+  constexpr int kPeriod = 32;
+  return Loop(Additive(kPeriod, LeadPartials(kLeadWidth, kLeadBrightness, 1.0)), 1.0 / kPeriod);
 }
 
 // Counter: starts as a bright square and turns into a soft triangle over
@@ -316,13 +352,19 @@ XmInstrument Blank(const std::string& name, bool withEmptySample) {
   return instrument;
 }
 
+// The lead (and its echo) speaks at full volume from its first tick, so a
+// note struck after another follows it with no hole and on its row (an
+// envelope from 0 kept each one silent for a tick, 20 ms behind the
+// drums), then settles.
+const XmEnvelope kLeadEnvelope = {{{0, 64}, {3, 56}, {20, 48}, {60, 44}}, 3};
+
 }  // namespace
 
 int SampleVolume(Instrument instrument) {
   switch (instrument) {
     case kKick: return 64;
-    case kSnare: return 58;
-    case kClap: return 54;
+    case kSnare: return 64;
+    case kClap: return 64;
     case kTom: return 50;
     case kClosedHat: return 60;
     case kOpenHat: return 46;
@@ -335,14 +377,18 @@ int SampleVolume(Instrument instrument) {
     case kBell: return 36;
     case kPadMinor: return 22;
     case kPadMajor: return 22;
+    case kLeadEcho: return 16;
   }
   return 64;
 }
 
 std::vector<XmInstrument> MakeInstruments() {
   // Envelope ticks are 1/50 s at 125 BPM; values 0..64. Panning spreads
-  // the band across the stereo field: drums and bass in the middle, hats
-  // and arpeggio to the right, cymbals, counter and pad to the left.
+  // the band across the stereo field and keeps every section within 1 dB
+  // of level on either side: drums and bass in the middle; the lead a
+  // little right and its echo far left, where it makes the verses wide;
+  // hats, arpeggio and riser to the right; counter, pad and crash to the
+  // left; the bells near the middle, where they carry the intro.
   return {
       Make("kick", kKick, Kick(), 128),
       Make("snare", kSnare, Snare(), 116),
@@ -350,21 +396,21 @@ std::vector<XmInstrument> MakeInstruments() {
       Make("tom", kTom, Tom(), 100),
       Make("closed hat", kClosedHat, ClosedHat(), 224),
       Make("open hat", kOpenHat, OpenHat(), 224),
-      Make("crash", kCrash, Crash(), 40),
-      WithEnvelope(Make("riser", kRiser, Riser(), 80), {{{0, 64}}, 0}, 0x1000),
+      Make("crash", kCrash, Crash(), 100),
+      WithEnvelope(Make("riser", kRiser, Riser(), 176), {{{0, 64}}, 0}, 0x1000),
       WithEnvelope(Make("bass", kBass, Bass(), 128), {{{0, 64}, {4, 56}, {16, 48}}, 2}, 0x1000),
-      WithEnvelope(Make("lead", kLead, Lead(), 140), {{{0, 0}, {1, 64}, {10, 52}, {60, 44}}, 3}, 0x600),
+      WithEnvelope(Make("lead", kLead, Lead(), 164), kLeadEnvelope, 0x600),
       WithEnvelope(Make("counter", kCounter, Counter(), 48), {{{0, 0}, {2, 64}, {20, 48}}, 2}, 0x500),
       WithEnvelope(Make("pluck", kPluck, Pluck(), 216), {{{0, 64}, {3, 40}, {10, 20}, {30, 6}, {60, 0}}}, 0x800),
-      WithEnvelope(Make("bell", kBell, Bell(), 196), {{{0, 64}, {6, 40}, {40, 16}, {120, 0}}}, 0x400),
-      WithEnvelope(Make("pad minor", kPadMinor, PadMinor(), 64), {{{0, 36}, {14, 64}}, 1}, 0x180),
-      WithEnvelope(Make("pad major", kPadMajor, PadMajor(), 64), {{{0, 36}, {14, 64}}, 1}, 0x180),
+      WithEnvelope(Make("bell", kBell, Bell(), 152), {{{0, 64}, {6, 40}, {40, 16}, {120, 0}}}, 0x400),
+      WithEnvelope(Make("pad minor", kPadMinor, PadMinor(), 16), {{{0, 36}, {14, 64}}, 1}, 0x180),
+      WithEnvelope(Make("pad major", kPadMajor, PadMajor(), 16), {{{0, 36}, {14, 64}}, 1}, 0x180),
+      WithEnvelope(Make("lead echo", kLeadEcho, LeadEcho(), 8), kLeadEnvelope, 0x600),
       Blank("velkarion soundtrack", true),
       Blank("a minor, b minor last", true),
       Blank("125 bpm; every sound", true),
       Blank("made by the composer", false),
       Blank("from sines and noise", false),
-      Blank("", false),
       Blank("orders 1 to 9 loop", false),
       Blank("for as long as", false),
       Blank("the galaxy turns", false),

@@ -1,4 +1,4 @@
-// The soundtrack's instrument set: fifteen synthesised sounds, then nine
+// The soundtrack's instrument set: sixteen synthesised sounds, then eight
 // silent slots whose names carry the module's notes, as trackers do.
 #pragma once
 
@@ -26,6 +26,7 @@ enum Instrument : std::uint8_t {
   kBell,
   kPadMinor,  // a whole minor chord: root, third, fifth, octave
   kPadMajor,  // the same for major chords
+  kLeadEcho,  // the lead, darker, for its delayed copy
 };
 
 // The volume (0..64) a note of the instrument starts at unless the volume

@@ -2,8 +2,8 @@
 // what every channel plays written as short strings.
 //
 // Channels: 0 drums, 1 hats, 2 crash and riser, 3 bass, 4 lead, 5 counter
-// melody, 6 pad, 7 arpeggio or a harmony under the lead. A bar is 16 rows
-// (four beats of four).
+// melody, 6 pad, 7 arpeggio, a harmony under the lead or the lead's echo. A
+// bar is 16 rows (four beats of four).
 //
 // Step strings give one character per row of a bar; a part lists its bars,
 // which cycle over the section.
@@ -64,7 +64,7 @@ struct Section {
   double leadGain = 1.0;        // scales the lead's volumes, before `gain`
   double bassGain = 1.0;        // the same for the bass
   bool padHigh = false;         // the pad an octave up
-  bool padSwell = false;        // the pad fades in over the first bar
+  bool leadEcho = false;        // the lead again on the arpeggio's channel, later, softer, on the other side
   bool drumCrescendo = false;   // drum hits grow from half to full volume
   int riserBars = 0;            // a rising noise sweep over the last bars
 };

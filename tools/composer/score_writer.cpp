@@ -31,6 +31,15 @@ constexpr std::uint8_t kVibratoSpeedDepth = 0x82;
 constexpr int kVibratoFromRow = 3;
 constexpr int kVibratoMinLength = 6;
 
+constexpr int kRowsPerBeat = 4;
+constexpr int kAccentedLength = 6;
+constexpr int kAccentVolume = 60;
+constexpr int kPlainVolume = 38;  // 4.0 dB under the accents
+
+// A dotted eighth late, about 9 LU under the lead.
+constexpr int kEchoRows = 3;
+constexpr double kEchoGain = 0.2;
+
 constexpr int kPitchClassOfLetter[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
 
 std::uint8_t Note(int octave, int pitchClass) { return static_cast<std::uint8_t>(1 + 12 * octave + pitchClass); }
@@ -178,7 +187,7 @@ Hit HatHit(char step, std::string_view bar) {
 Hit CymbalHit(char step, std::string_view bar) {
   switch (step) {
     case 'X': return {Note(4, 0), kCrash, -1};
-    case 'x': return {Note(4, 0), kCrash, 52};
+    case 'x': return {Note(4, 0), kCrash, 36};
     default: Malformed("bad cymbal step", bar);
   }
 }
@@ -231,14 +240,6 @@ void WritePad(XmPattern& pattern, const Section& section, const std::vector<Chor
     Put(pattern, static_cast<int>(bar) * kRowsPerBar, kPadChannel,
         static_cast<std::uint8_t>(PadRoot(chords[bar]) + (section.padHigh ? 12 : 0)),
         chords[bar].minor ? kPadMinor : kPadMajor);
-  if (!section.padSwell) return;
-  // From silence to the pad's own volume within the first bar, by fine
-  // slides of 2 once per row.
-  pattern.At(0, kPadChannel).volume = VolumeColumn(0);
-  for (int row = 1, volume = 0; volume < SampleVolume(kPadMinor); ++row, volume += 2) {
-    pattern.At(row, kPadChannel).effect = kExtended;
-    pattern.At(row, kPadChannel).parameter = 0xA2;
-  }
 }
 
 void WriteArpeggio(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords) {
@@ -260,7 +261,9 @@ void WriteArpeggio(XmPattern& pattern, const Section& section, const std::vector
 }
 
 // A melodic line on its channel. An expressive line glides into the notes
-// marked so and gives held notes a vibrato once they have sounded a while.
+// marked so, gives held notes a vibrato once they have sounded a while,
+// and phrases: a note struck on a beat, or held for six rows or more, is
+// accented, 4 dB over the others.
 void WriteLine(XmPattern& pattern, int channel, const std::vector<NoteEvent>& line, Instrument instrument,
                bool expressive) {
   for (const NoteEvent& event : line) {
@@ -271,6 +274,9 @@ void WriteLine(XmPattern& pattern, int channel, const std::vector<NoteEvent>& li
         pattern.At(row, channel).effect = kTonePortamento;
         pattern.At(row, channel).parameter = row == event.row ? kGlideSpeed : 0;
       }
+    } else if (expressive && event.note != kKeyOff) {
+      const bool accent = event.row % kRowsPerBeat == 0 || event.length >= kAccentedLength;
+      Put(pattern, event.row, channel, event.note, instrument, accent ? kAccentVolume : kPlainVolume);
     } else {
       Put(pattern, event.row, channel, event.note, instrument);
     }
@@ -283,12 +289,32 @@ void WriteLine(XmPattern& pattern, int channel, const std::vector<NoteEvent>& li
   }
 }
 
+// The lead once more on the arpeggio's channel, `kEchoRows` later and
+// softer, through an instrument panned to the other side: the echo of a
+// tape delay, filling the room the verse leaves beside the lead. Notes
+// that would echo past the section's end are left out.
+void WriteEcho(XmPattern& pattern) {
+  for (int row = 0; row + kEchoRows < pattern.rows; ++row) {
+    XmCell echo = pattern.At(row, kLeadChannel);
+    if (echo.instrument != 0) echo.instrument = kLeadEcho;
+    if (echo.volume >= 0x10 && echo.volume <= 0x50)
+      echo.volume = VolumeColumn(static_cast<int>(std::lround((echo.volume - 0x10) * kEchoGain)));
+    pattern.At(row + kEchoRows, kArpChannel) = echo;
+  }
+}
+
+// The harmony sits in the middle, under the lead: the counter instrument
+// it borrows is panned left, where the counter melody already is.
 void WriteHarmony(XmPattern& pattern, const Section& section, const std::vector<Chord>& chords,
                   const std::vector<NoteEvent>& melody) {
+  constexpr int kMiddle = 128;
   for (const NoteEvent& event : melody) {
     const std::uint8_t note =
         event.note == kKeyOff ? kKeyOff : HarmonyBelow(event.note, chords[event.row / kRowsPerBar]);
     Put(pattern, event.row, kArpChannel, note, kCounter, note == kKeyOff ? -1 : section.arpVolume);
+    if (note == kKeyOff) continue;
+    pattern.At(event.row, kArpChannel).effect = kSetPanning;
+    pattern.At(event.row, kArpChannel).parameter = kMiddle;
   }
 }
 
@@ -357,6 +383,7 @@ XmPattern WriteSection(const Section& section) {
     case ArpStyle::kHarmony: WriteHarmony(pattern, section, chords, melody); break;
   }
   if (section.leadGain != 1.0) ApplyGain(pattern, section.leadGain, kLeadChannel, 1);
+  if (section.leadEcho) WriteEcho(pattern);
   if (section.bassGain != 1.0) ApplyGain(pattern, section.bassGain, kBassChannel, 1);
   if (section.gain != 1.0) ApplyGain(pattern, section.gain);
   if (section.transpose != 0) Transpose(pattern, section.transpose);

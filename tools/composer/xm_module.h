@@ -23,7 +23,7 @@ enum Effect : std::uint8_t {
   kPortamentoUp = 0x1,    // 1xx: pitch up by xx/16 semitone a tick
   kTonePortamento = 0x3,  // 3xx: glide to the row's note by xx/16 semitone a tick; 00 keeps gliding
   kVibrato = 0x4,         // 4xy: vibrato of speed x, depth y
-  kExtended = 0xE,        // EAx: volume up by x once
+  kSetPanning = 0x8,      // 8xx: panning xx, 0 left .. 255 right, until the next instrument
 };
 
 struct XmCell {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "window_backend.h"
+#include "offline_parts.h"
 #include "win32_offline.h"
+#include "window_backend.h"
 
 namespace platform::win32 {
 

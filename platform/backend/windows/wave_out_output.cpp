@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "music_output.h"
+#include "wave_out_output.h"
 
 namespace player {
 

@@ -5,6 +5,7 @@
 
 #include <d3d8_offline.h>
 
+#include "offline_parts.h"
 #include "presenter.h"
 
 namespace platform::d3d8 {

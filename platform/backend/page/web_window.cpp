@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "page_calls.h"
+#include "page_parts.h"
 #include "window_backend.h"
 
 namespace platform::win32 {

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 
+#include "desktop_parts.h"
 #include "music_output.h"
 #include "sdl_audio_device.h"
 

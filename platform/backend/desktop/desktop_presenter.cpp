@@ -5,6 +5,7 @@
 // SDL cannot write to that framebuffer.
 #include <SDL.h>
 
+#include "desktop_parts.h"
 #include "desktop_window.h"
 #include "presenter.h"
 #include "software_gl.h"

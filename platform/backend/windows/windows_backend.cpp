@@ -1,10 +1,10 @@
 // velkarion.exe's one backend: the system itself. The program calls the
 // real Win32, Direct3D 8 and GDI, so of our platform layer only the module
-// player comes along, and its sound goes out through wave-out. The Windows
-// build compiles this file in place of backends.cpp, which lists every
-// backend.
+// player comes along, and its sound goes out through wave-out. There is
+// nothing to choose: this is the Windows build's whole table, compiled in
+// place of ../backends.cpp.
 #include "backend_parts.h"
-#include "music_output.h"
+#include "wave_out_output.h"
 
 namespace platform::internal {
 

@@ -11,6 +11,7 @@
 
 #include "frame_events.h"
 #include "music_output.h"
+#include "offline_parts.h"
 #include "player_offline.h"
 #include "song.h"
 

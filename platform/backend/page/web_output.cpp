@@ -9,6 +9,7 @@
 
 #include "music_output.h"
 #include "page_calls.h"
+#include "page_parts.h"
 
 namespace player {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "page_calls.h"
+#include "page_parts.h"
 #include "presenter.h"
 
 namespace platform::d3d8 {

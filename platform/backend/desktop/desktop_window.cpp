@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "desktop_message_box.h"
+#include "desktop_parts.h"
 #include "desktop_window.h"
 #include "software_gl.h"
 #include "window_backend.h"
