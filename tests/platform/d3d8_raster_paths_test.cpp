@@ -1,11 +1,15 @@
 // The fast rasteriser (span walking, SIMD kernels, worker threads) on
 // every instruction set it was built for that this processor has, against
 // the plain reference path: the same draws must give the same bits.
-// Random draws reach every kernel and state here; the real intro's frames
-// are held on every path by tests/golden.
+// Random draws reach every kernel and state here, with all of the fast
+// path's cuts and with each one off: a cut that drops a pixel it must not
+// fails everywhere but where it is off. The real intro's frames are held
+// on every path by tests/golden.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +19,9 @@
 namespace {
 
 using namespace d3d8_test;
+
+constexpr offline::RasterCut kEveryCut[] = {offline::RasterCut::TexelBox, offline::RasterCut::LevelRuns,
+                                            offline::RasterCut::QuadMerging, offline::RasterCut::BlankGroups};
 
 class RasterPaths : public ::testing::Test {
  protected:
@@ -35,6 +42,7 @@ class RasterPaths : public ::testing::Test {
 
   void TearDown() override {
     offline::UseSimdTarget("");
+    for (const offline::RasterCut cut : kEveryCut) offline::SetRasterCut(cut, true);
     for (IDirect3DDevice8* device : candidates) device->Release();
     if (reference) reference->Release();
     if (direct3d) direct3d->Release();
@@ -73,19 +81,55 @@ class RasterPaths : public ::testing::Test {
 struct RandomDrawCase {
   unsigned seed;
   std::string simdTarget;
+  std::optional<offline::RasterCut> cutOff;  // the fast devices' cut turned off, if any
 };
+
+const char* CutName(offline::RasterCut cut) {
+  static const char* const kNames[] = {"TexelBox", "LevelRuns", "QuadMerging", "BlankGroups"};
+  return kNames[static_cast<int>(cut)];
+}
+
+void PrintTo(const RandomDrawCase& c, std::ostream* out) {
+  *out << c.simdTarget << ", seed " << c.seed;
+  if (c.cutOff) *out << ", no " << CutName(*c.cutOff);
+}
+
+std::string TargetAndSeed(const ::testing::TestParamInfo<RandomDrawCase>& info) {
+  return info.param.simdTarget + "_Seed" + std::to_string(info.param.seed);
+}
+
+std::string TargetSeedAndCuts(const ::testing::TestParamInfo<RandomDrawCase>& info) {
+  const std::optional<offline::RasterCut> off = info.param.cutOff;
+  return TargetAndSeed(info) + (off ? std::string("_No") + CutName(*off) : std::string("_AllCuts"));
+}
 
 std::vector<RandomDrawCase> EveryTargetAndSeed() {
   std::vector<RandomDrawCase> cases;
   for (const std::string& target : offline::SimdTargets()) {
-    for (unsigned seed : {2024u, 7u, 99u}) cases.push_back({seed, target});
+    for (unsigned seed : {2024u, 7u, 99u}) cases.push_back({seed, target, std::nullopt});
+  }
+  return cases;
+}
+
+// Every seed with all cuts; the first seed again with each cut off, which
+// tells a wrong cut from the others (the emulated builds run these too).
+std::vector<RandomDrawCase> EveryTargetSeedAndCutOff() {
+  std::vector<RandomDrawCase> cases = EveryTargetAndSeed();
+  for (const std::string& target : offline::SimdTargets()) {
+    for (const offline::RasterCut cut : kEveryCut) cases.push_back({2024u, target, cut});
   }
   return cases;
 }
 
 // Random draws under random states: every kernel, every blend and depth
 // function, strips and lists, slivers, spans cut by the screen's edges.
-class RandomDraws : public RasterPaths, public ::testing::WithParamInterface<RandomDrawCase> {};
+class RandomDraws : public RasterPaths, public ::testing::WithParamInterface<RandomDrawCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().cutOff) offline::SetRasterCut(*GetParam().cutOff, false);
+    RasterPaths::SetUp();
+  }
+};
 
 TEST_P(RandomDraws, Agree) {
   offline::UseSimdTarget(GetParam().simdTarget);
@@ -102,10 +146,9 @@ TEST_P(RandomDraws, Agree) {
 
   std::vector<std::uint32_t> argb(64 * 16);
   for (std::uint32_t& t : argb) t = random();
-  // Mostly black, as the star sprite is: colour and alpha only inside a
-  // diamond 42 texels wide and 10 high, whose box has dark corners as a
-  // sparkle's has, and there with holes in both, in colour alone or in
-  // alpha alone.
+  // Mostly black, as a small sprite is: colour and alpha only inside a
+  // diamond 42 texels wide and 10 high, whose box has dark corners, and
+  // there with holes in both, in colour alone or in alpha alone.
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 64; ++x) {
       std::uint32_t& t = argb[y * 64 + x];
@@ -178,8 +221,8 @@ TEST_P(RandomDraws, Agree) {
     const float low = nearScreen ? -60.0f : -3000.0f;
     const float high = nearScreen ? 700.0f : 3000.0f;
     if (turned) {
-      // Turned the way the galaxy's stars are: the halves' corners round
-      // apart, so their texture planes differ in the last bits.
+      // Turned as small sprites are: the halves' corners round apart,
+      // so their texture planes differ in the last bits.
       const float cx = coordinate(low, high), cy = coordinate(low, high);
       const float half = coordinate(1.0f, 40.0f);
       const float angle = coordinate(0.0f, 6.2832f);
@@ -323,14 +366,9 @@ TEST_P(LevelTiles, AreDrawnOnceEach) {
   ExpectSamePictures("level tiles");
 }
 
-INSTANTIATE_TEST_SUITE_P(TargetsAndSeeds, LevelTiles, ::testing::ValuesIn(EveryTargetAndSeed()),
-                         [](const ::testing::TestParamInfo<RandomDrawCase>& info) {
-                           return info.param.simdTarget + "_Seed" + std::to_string(info.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(TargetsAndSeeds, LevelTiles, ::testing::ValuesIn(EveryTargetAndSeed()), TargetAndSeed);
 
-INSTANTIATE_TEST_SUITE_P(TargetsAndSeeds, RandomDraws, ::testing::ValuesIn(EveryTargetAndSeed()),
-                         [](const ::testing::TestParamInfo<RandomDrawCase>& info) {
-                           return info.param.simdTarget + "_Seed" + std::to_string(info.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(TargetsSeedsAndCuts, RandomDraws, ::testing::ValuesIn(EveryTargetSeedAndCutOff()),
+                         TargetSeedAndCuts);
 
 }  // namespace

@@ -3,9 +3,10 @@
 // rounded, centred; each window pixel shows the frame pixel whose square
 // contains the window pixel's centre. Every frame pixel has a value of its
 // own, so each window pixel tells which one it shows. Every instruction set
-// compiled in and supported here scales.
+// the device's SIMD code was built for and this processor has scales, each
+// chosen as the rasteriser's is.
+#include <d3d8_offline.h>
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <cstdint>
 #include <ostream>
@@ -32,10 +33,10 @@ void PrintTo(const WindowCase& c, std::ostream* out) {
   *out << c.width << "x" << c.height << (c.padding ? " padded" : "");
 }
 
-class PictureScalerInWindow : public ::testing::TestWithParam<std::tuple<WindowCase, std::int64_t>> {
+class PictureScalerInWindow : public ::testing::TestWithParam<std::tuple<WindowCase, std::string>> {
  protected:
-  void SetUp() override { hwy::SetSupportedTargetsForTest(std::get<1>(GetParam())); }
-  void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+  void SetUp() override { offline::UseSimdTarget(std::get<1>(GetParam())); }
+  void TearDown() override { offline::UseSimdTarget(""); }
 };
 
 TEST_P(PictureScalerInWindow, ShowsTheFramePixelUnderEachCentreBetweenUntouchedBars) {
@@ -96,11 +97,11 @@ const WindowCase kWindows[] = {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, PictureScalerInWindow,
-    ::testing::Combine(::testing::ValuesIn(kWindows), ::testing::ValuesIn(hwy::SupportedAndGeneratedTargets())),
-    [](const ::testing::TestParamInfo<std::tuple<WindowCase, std::int64_t>>& info) {
+    ::testing::Combine(::testing::ValuesIn(kWindows), ::testing::ValuesIn(offline::SimdTargets())),
+    [](const ::testing::TestParamInfo<std::tuple<WindowCase, std::string>>& info) {
       const WindowCase& c = std::get<0>(info.param);
       return std::to_string(c.width) + "x" + std::to_string(c.height) + (c.padding ? "Padded" : "") + "_" +
-             hwy::TargetName(std::get<1>(info.param));
+             std::get<1>(info.param);
     });
 
 }  // namespace

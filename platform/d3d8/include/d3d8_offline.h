@@ -4,7 +4,7 @@
 // Scripts change what the adapter reports and make chosen calls fail, so
 // every failure path of display mode selection, device creation and
 // resource creation can run. Nothing here has any effect on the live
-// backend, except the raster thread count and the reference path.
+// backend, except the rasteriser's settings at the end.
 //
 // The frame sink receives every presented frame: 640 x 480 X8R8G8B8 words
 // (0xXXRRGGBB, rows top first, 640 words a row), valid until the next
@@ -107,12 +107,29 @@ enum class Rasteriser { Fast, Reference };
 void SetRasterThreads(int threads);
 void UseRasteriser(Rasteriser rasteriser);
 
-// The instruction sets the fast rasteriser was built for that this
-// processor has, best first, by name ("AVX3" is AVX-512; "SCALAR" has no
-// vectors and draws with the generic kernel). The best is used unless
-// UseSimdTarget names another, for every draw from then on; an empty name
-// or one not listed returns to the best.
+// The instruction sets the device's SIMD code (the fast rasteriser, the
+// live window's scaling) was built for that this processor has, best
+// first, by name ("AVX3" is AVX-512; "SCALAR" has no vectors and draws
+// with the generic kernel). The best is used unless UseSimdTarget names
+// another, for every draw and every scaled frame from then on; an empty
+// name or one not listed returns to the best.
 std::vector<std::string> SimdTargets();
 void UseSimdTarget(const std::string& name);
+
+// The fast rasteriser's cuts, each a way of leaving alone pixels a draw
+// would not change, or of sharing work between triangles:
+//   TexelBox: textured spans that add or alpha-blend are cut to the pixels
+//     whose samples can reach the texture's non-zero box and its diagonal
+//     bands;
+//   LevelRuns: spans at a level depth are cut where the depth test is
+//     known to fail;
+//   QuadMerging: two triangles that make a convex quad are walked as one;
+//   BlankGroups: groups of pixels whose filtered texels are all blank in
+//     what the blending needs are left without filtering.
+// All are on; for devices created from now on one can be turned off, which
+// gives the same pictures more slowly: with it off, the fast-vs-reference
+// tests hold the others without it.
+enum class RasterCut { TexelBox, LevelRuns, QuadMerging, BlankGroups };
+void SetRasterCut(RasterCut cut, bool on);
 
 }  // namespace offline

@@ -1,5 +1,7 @@
 // Rows are scaled and go to the framebuffer through Highway: compiled once
-// per instruction set, the best one picked at run time.
+// per instruction set, run on the one chosen for the device's SIMD code
+// (raster/simd_target.h), as Highway's own dispatch would take an ARM64
+// processor without AES for one without vectors.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "picture_scaler.cpp"
 #include <hwy/foreach_target.h>  // must come before highway.h
@@ -10,6 +12,7 @@
 #include <cstdint>
 
 #include "picture_scaler.h"
+#include "raster/simd_target.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace platform::d3d8 {
@@ -53,6 +56,8 @@ void ScaleRow(std::uint32_t* line, const std::uint32_t* source, const int* colum
   for (; x < width; ++x) line[x] = source[columns[x]];
 }
 
+constexpr PictureScalerRows kRows{HWY_TARGET, CopyRow, ScaleRow};
+
 }  // namespace HWY_NAMESPACE
 }  // namespace platform::d3d8
 HWY_AFTER_NAMESPACE();
@@ -60,10 +65,10 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace platform::d3d8 {
 
-HWY_EXPORT(CopyRow);
-HWY_EXPORT(ScaleRow);
-
 namespace {
+
+constexpr const PictureScalerRows* kListed[] = {HWY_CHOOSE_TARGET_LIST(kRows), HWY_CHOOSE_FALLBACK(kRows)};
+constexpr PerTarget<PictureScalerRows> kPerTarget(kListed);
 
 // The frame's pixel under the centre of picture pixel `d`, for a scale of
 // numerator / denominator: floor((d + 1/2) / scale), exactly, in integers.
@@ -100,13 +105,14 @@ void PictureScaler::Scale(const std::uint32_t* frame, std::uint32_t* window, int
   // Each frame row is scaled once, here in the cache, then copied to
   // every picture row that shows it.
   std::uint32_t* line = row_.data();
+  const PictureScalerRows& rows = kPerTarget.Chosen();
   for (std::size_t frameRow = 0; frameRow + 1 < firstRows_.size(); ++frameRow) {
     const int first = firstRows_[frameRow], end = firstRows_[frameRow + 1];
     if (first == end) continue;  // a frame row no picture row shows
     const std::uint32_t* source = frame + frameRow * frameWidth_;
-    HWY_DYNAMIC_DISPATCH(ScaleRow)(line, source, columns, width, frameWidth_);
+    rows.scaleRow(line, source, columns, width, frameWidth_);
     for (int y = first; y < end; ++y)
-      HWY_DYNAMIC_DISPATCH(CopyRow)(reinterpret_cast<std::uint32_t*>(origin + std::ptrdiff_t{y} * pitch) + picture_.x, line, width);
+      rows.copyRow(reinterpret_cast<std::uint32_t*>(origin + std::ptrdiff_t{y} * pitch) + picture_.x, line, width);
   }
   hwy::FlushStream();  // the streamed pixels are in memory before the X server is told
 }

@@ -9,6 +9,15 @@
 
 namespace platform::d3d8 {
 
+// One instruction set's row routines (picture_scaler.cpp); the scaler uses
+// those of the instruction set chosen for every SIMD routine of the device
+// (raster/simd_target.h).
+struct PictureScalerRows {
+  std::int64_t target;  // Highway's bit of the instruction set
+  void (*copyRow)(std::uint32_t* to, const std::uint32_t* from, int count);
+  void (*scaleRow)(std::uint32_t* line, const std::uint32_t* source, const int* columns, int width, int frameWidth);
+};
+
 class PictureScaler {
  public:
   struct Rect {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "quad_merge.h"
 #include "reference_rasteriser.h"
 #include "triangle_kernels.h"
 #include "triangle_setup.h"
@@ -13,20 +14,17 @@ int VertexCount(Primitive primitive, int triangles) {
 }
 
 void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, const DrawState& state,
-                   const RenderTarget& target, RowBand rows, RasterPath path) {
+                   const RenderTarget& target, RowBand rows, RasterPath path, RasterCuts cuts) {
   const KernelChoice kernels = path == RasterPath::Fast ? ChooseKernels(state) : KernelChoice{};
   const auto draw = [&](const TriangleSetup& shape) {
     if (path == RasterPath::Reference) {
       RasteriseReference(shape, state, target, rows);
     } else {
-      (shape.colourConstantAlongRows ? kernels.rowConstantColour : kernels.general)(shape, state, target, rows);
+      (shape.colourConstantAlongRows ? kernels.rowConstantColour : kernels.general)(shape, state, target, rows, cuts);
     }
   };
-  // The fast path draws a pair of triangles that make a quad as one shape:
-  // one span per row instead of two, one texel box clip. Small turned
-  // sprite squares have halves whose texture planes differ in the last
-  // bits (their corners are rounded one by one); each row of those passes
-  // from one half's planes to the other's at the shared edge.
+  // The fast path holds each triangle back until the next one is set up,
+  // to draw the two as one quad where they make one (quad_merge.h).
   TriangleSetup pending;
   bool havePending = false;
   TriangleSetup setup;
@@ -51,7 +49,7 @@ void DrawTriangles(Primitive primitive, const RasterVertex* v, int triangles, co
     const float bottom = std::max({a->y, b->y, c->y});
     if (bottom < static_cast<float>(rows.begin) - 1.0f || top > static_cast<float>(rows.end) + 1.0f) continue;
     if (!SetUpTriangle(*a, *b, *c, state, target.width, target.height, &setup)) continue;
-    if (path == RasterPath::Reference) {
+    if (path == RasterPath::Reference || !cuts.quadMerging) {
       draw(setup);
       continue;
     }

@@ -45,7 +45,10 @@ void DrawSpan(const TriangleSetup& t, const DrawState& s, const RenderTarget& ta
 
 }  // namespace
 
-void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows) {
+// It cuts nothing but by the level runs, which it keeps true as it writes
+// depth.
+void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const RenderTarget& target, RowBand rows,
+                         RasterCuts) {
   // A split quad's right half: its own texture planes, all else shared.
   TriangleSetup right = t;
   if (t.split) {
@@ -66,11 +69,6 @@ void DrawTriangleGeneric(const TriangleSetup& t, const DrawState& s, const Rende
       DrawSpan(right, s, target, spans.first + i, split, x1);
     }
   }
-}
-
-KernelChoice ChooseKernels(const DrawState& state) {
-  const TriangleKernel simd = ChooseSimdKernel(state);
-  return {simd ? simd : DrawTriangleGeneric, DrawTriangleGeneric};
 }
 
 }  // namespace platform::d3d8

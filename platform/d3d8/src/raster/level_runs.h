@@ -1,11 +1,11 @@
-// What the fast path knows of each depth row: one run of columns that all
-// hold the same depth. Many small overlapping draws that test NOT EQUAL
-// against the one level depth they all write fail wherever a run of that
-// depth lies, once an earlier draw covered it; cutting their spans to
-// outside it skips those pixels unvisited (seven in ten of such draws'
-// pixels in the frames measured). Every depth
-// write keeps the run true: clears and level fills extend or replace it,
-// other writes cut it back.
+// Cut, level runs: what the fast path knows of each depth row, one run of
+// columns that all hold the same depth. Many small overlapping draws that
+// test NOT EQUAL against the one level depth they all write fail wherever
+// a run of that depth lies, once an earlier draw covered it; cutting their
+// spans to outside it skips those pixels unvisited (seven in ten of such
+// draws' pixels in the frames measured). Every depth write keeps the run
+// true: clears and level fills extend or replace it, other writes cut it
+// back.
 #pragma once
 
 #include <algorithm>

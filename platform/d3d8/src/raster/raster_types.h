@@ -33,8 +33,8 @@ struct RenderTarget {
 // Texels outside the box [x0, x1] x [y0, y1] (inclusive) are zero in the
 // channels the box is for; an empty box has x0 > x1. So are texels outside
 // the diagonal bands x + y in [sum0, sum1] and x - y in [difference0,
-// difference1], which cut the box's corners: a sparkle's arms leave them
-// dark.
+// difference1], which cut the box's corners: small sprites whose lit
+// texels form a cross or a diamond have dark corners.
 struct TexelBox {
   int x0, y0, x1, y1;
   int sum0, sum1, difference0, difference1;

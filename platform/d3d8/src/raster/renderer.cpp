@@ -9,9 +9,12 @@ Renderer::Renderer(int width, int height, bool depthBuffer, RasterSettings setti
     : width_(width),
       height_(height),
       path_(settings.path),
+      cuts_(CutsForNewDevices()),
       colour_(static_cast<std::size_t>(width) * height, 0xFF000000u) {
   if (depthBuffer) depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
-  if (depthBuffer && path_ == RasterPath::Fast) levelRuns_.assign(static_cast<std::size_t>(height), {0, width, 1.0f});
+  if (depthBuffer && path_ == RasterPath::Fast && cuts_.levelRuns) {
+    levelRuns_.assign(static_cast<std::size_t>(height), {0, width, 1.0f});
+  }
   if (settings.threads > 1) {
     crew_ = std::make_unique<RasterCrew>(settings.threads);
     const int threads = crew_->Threads();
@@ -60,7 +63,7 @@ void Renderer::Clear(const std::vector<ClearRect>& rects, bool colour, bool dept
 void Renderer::Draw(Primitive primitive, const RasterVertex* vertices, int triangles, const DrawState& state) {
   if (!drawing_) return;
   if (!crew_) {
-    DrawTriangles(primitive, vertices, triangles, state, Target(), kAllRows, path_);
+    DrawTriangles(primitive, vertices, triangles, state, Target(), kAllRows, path_, cuts_);
     return;
   }
   commands_.push_back({false, draws_.size()});
@@ -77,7 +80,7 @@ void Renderer::RunRecorded(RowBand rows) {
     } else {
       const DrawCommand& draw = draws_[command.index];
       DrawTriangles(draw.primitive, vertices_.data() + draw.firstVertex, draw.triangles, draw.state, target, rows,
-                    path_);
+                    path_, cuts_);
     }
   }
 }

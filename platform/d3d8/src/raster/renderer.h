@@ -14,6 +14,7 @@
 #include "draw_triangles.h"
 #include "level_runs.h"
 #include "raster_crew.h"
+#include "raster_cuts.h"
 #include "raster_types.h"
 #include "row_balancer.h"
 
@@ -31,6 +32,8 @@ struct ClearRect {
 
 class Renderer {
  public:
+  // The fast path draws with the cuts set for new devices
+  // (CutsForNewDevices) at the time.
   Renderer(int width, int height, bool depthBuffer, RasterSettings settings);
 
   // No rectangles: the whole target.
@@ -73,10 +76,11 @@ class Renderer {
   int width_;
   int height_;
   RasterPath path_;
+  RasterCuts cuts_;
   bool drawing_ = true;
   std::vector<std::uint32_t> colour_;
   std::vector<float> depth_;
-  std::vector<LevelRun> levelRuns_;  // fast path with a depth buffer only
+  std::vector<LevelRun> levelRuns_;  // fast path with a depth buffer and the level-run cut only
   std::unique_ptr<RasterCrew> crew_;  // null: draw at once
   std::unique_ptr<RowBalancer> balancer_;
   std::vector<double> bandTimes_;

@@ -1,9 +1,9 @@
-// Walks a set-up triangle, or a convex quad merged from two of them, row
-// by row, giving each row's run of covered pixels, a batch of rows at a
-// time. The run's ends come from exact integer stepping of the edges, so
-// they are the pixels the reference rasteriser's edge functions accept,
-// and no per-pixel coverage test is left for the kernels, which drive the
-// loop.
+// Walk stage: a set-up triangle, or a convex quad merged from two of
+// them, walked row by row, giving each row's run of covered pixels, a
+// batch of rows at a time. The run's ends come from exact integer stepping
+// of the edges, so they are the pixels the reference rasteriser's edge
+// functions accept, and no per-pixel coverage test is left for the
+// kernels, which drive the loop.
 #pragma once
 
 #include <algorithm>

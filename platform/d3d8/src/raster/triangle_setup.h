@@ -11,7 +11,7 @@ namespace platform::d3d8 {
 
 // Vertex positions are snapped to 1/256 pixel. Triangles with a vertex
 // further than this from the origin (or not finite) are dropped: that keeps
-// every edge product within 64 bits. Nothing the intro draws comes near.
+// every edge product within 64 bits, thousands of screens away.
 constexpr int kSubpixelBits = 8;
 constexpr double kGuardBand = 2097152.0;  // 2^21 pixels
 
@@ -39,7 +39,7 @@ struct HalfSplit {
 struct TriangleSetup {
   // Snapped corners, ordered so that the doubled signed area is positive,
   // i.e. clockwise on the screen (y grows downwards). Three, or four once
-  // MergeIntoQuad has joined the next triangle.
+  // MergeIntoQuad (quad_merge.h) has joined the next triangle.
   std::int64_t x[4];
   std::int64_t y[4];
   int corners;
@@ -69,16 +69,6 @@ struct TriangleSetup {
 // or the guard band. The flat colour, if any, comes from v0.
 bool SetUpTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const DrawState& state,
                    int targetWidth, int targetHeight, TriangleSetup* setup);
-
-// Joins `next` into `t` when the two share an edge, together make a
-// convex quad and have the same attribute planes, so that drawing the quad
-// gives exactly the pixels of drawing both: the top-left rule hands every
-// pixel of the shared edge to one of them, and the quad keeps it. Depth
-// counts only with `depthTest`, and must then be constant. Texture planes
-// may differ by up to a texel (the halves of a turned square snapped
-// corner by corner differ in their last bits): the quad is then split
-// (HalfSplit), each pixel sampled with its own half's planes.
-bool MergeIntoQuad(TriangleSetup* t, const TriangleSetup& next, bool depthTest);
 
 // The depth of pixel (px, py), in the one order every path uses.
 inline float DepthAt(const TriangleSetup& t, int px, int py) {
