@@ -7,7 +7,8 @@
 #   scripts/test-sanitizers.sh asan|tsan  one of them
 # AddressSanitizer runs every test of ./test.sh. ThreadSanitizer leaves out
 # those that run on one thread alone and mostly compute (the song's
-# analyses, the asset generators, PNG files, the twelve-hour run): it has
+# analyses, the asset generators, PNG files, the twelve-hour run, the
+# golden frames drawn by one thread; the two-thread runs stay): it has
 # nothing to look for there, and they would take most of its time. The
 # presets set the sanitizers' options: any report ends the process that
 # made it with a failure, so the test running it fails. The tests hand
