@@ -10,9 +10,11 @@
 # analyses, the asset generators, PNG files, the twelve-hour run, the
 # golden frames drawn by one thread; the two-thread runs stay): it has
 # nothing to look for there, and they would take most of its time. The
-# presets set the sanitizers' options: any report ends the process that
-# made it with a failure, so the test running it fails. The tests hand
-# these settings on to the programs they start
+# presets set the sanitizers' flags: line tables only (-g1), all that a
+# report's file:line needs, and AddressSanitizer at -O1, as its authors
+# advise (half the compile time of -O2 -g). They set the options too: any
+# report ends the process that made it with a failure, so the test running
+# it fails. The tests hand these settings on to the programs they start
 # (tests/support/child_process.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
