@@ -85,7 +85,7 @@ TEST_F(Rasterisation, PointSampledOneToOneQuadReproducesItsTexture) {
   IDirect3DTexture8* texture = MakeTexture(256, 256, D3DFMT_A8R8G8B8, texels);
   device->SetTexture(0, texture);
   device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-  // The logo's layout: no vertex colour, so the texel is drawn as it is.
+  // A wide band with no vertex colour: the texel is drawn as it is.
   const TexturedVertex quad[4] = {
       {16, 400, 0, 1, 0, 0}, {272, 400, 0, 1, 1, 0}, {16, 464, 0, 1, 0, 0.25f}, {272, 464, 0, 1, 1, 0.25f}};
   device->SetVertexShader(kTextured);
@@ -154,8 +154,8 @@ TEST_F(Rasterisation, ClampAndWrapAddressing) {
   texture->Release();
 }
 
-// The credit line's fade: texel times vertex colour, alpha included, then
-// blended by that alpha over what is there.
+// A fading quad: texel times vertex colour, alpha included, then blended
+// by that alpha over what is there.
 TEST_F(Rasterisation, VertexColourAndAlphaModulateTheTexture) {
   clearColour = 0xFF204060;
   ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, clearColour, 1.0f, 0), D3D_OK);
@@ -177,8 +177,8 @@ TEST_F(Rasterisation, VertexColourAndAlphaModulateTheTexture) {
   texture->Release();
 }
 
-// The backdrop's mask: tiles at depth 0.5 with NOTEQUAL and depth writes
-// darken every pixel once, however many of them overlap.
+// A depth mask: overlapping tiles at depth 0.5 with NOTEQUAL and depth
+// writes darken every pixel once, however many of them overlap.
 TEST_F(Rasterisation, NotEqualDepthMaskDarkensEachPixelOnce) {
   clearColour = 0xFFC8C8C8;
   ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColour, 1.0f, 0), D3D_OK);
@@ -282,8 +282,8 @@ TEST_F(Rasterisation, AdditiveBlendSaturates) {
   EXPECT_EQ(Pixel(Frame(), 4, 4), 0xFFFF20FFu);
 }
 
-// The galaxy's stars reach far beyond the screen; the part inside is
-// drawn as if the screen were unbounded.
+// Triangles that reach far beyond the screen: the part inside is drawn as
+// if the screen were unbounded.
 TEST_F(Rasterisation, TrianglesFarOutsideTheScreenAreClipped) {
   device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -346,8 +346,8 @@ TEST_F(Rasterisation, TwentyFourBitTexels) {
   texture->Release();
 }
 
-// The scroller writes a new line into its texture while the texture stays
-// bound and the states stay set: the next draw shows the new texels.
+// A texture rewritten while it stays bound and the states stay set: the
+// next draw shows the new texels.
 TEST_F(Rasterisation, TextureRewrittenWhileBoundDrawsItsNewTexels) {
   std::vector<std::uint16_t> texels(16 * 16, 0);
   texels[2 * 16 + 3] = 0xFFFF;  // one white texel

@@ -192,8 +192,8 @@ TEST_F(Resources, FailedUnlockLeavesTheLevelLocked) {
   texture->Release();
 }
 
-// The credit quad reads back what it wrote last frame; a range lock points
-// into the same memory.
+// A vertex buffer reads back what was written into it last frame; a range
+// lock points into the same memory.
 TEST_F(Resources, VertexBufferKeepsItsContents) {
   IDirect3DVertexBuffer8* buffer = nullptr;
   ASSERT_EQ(device->CreateVertexBuffer(86016, D3DUSAGE_WRITEONLY, kColouredTextured, D3DPOOL_DEFAULT, &buffer),
@@ -213,8 +213,8 @@ TEST_F(Resources, VertexBufferKeepsItsContents) {
   buffer->Release();
 }
 
-// Drawing from a vertex buffer: the galaxy's list of squares, drawn from
-// the second half of the buffer.
+// Drawing from a vertex buffer: a list of squares, drawn from the second
+// half of the buffer.
 TEST_F(Resources, DrawPrimitiveReadsTheStreamFromItsStartVertex) {
   IDirect3DVertexBuffer8* buffer = nullptr;
   ASSERT_EQ(device->CreateVertexBuffer(12 * sizeof(ColouredVertex), 0, kColoured, D3DPOOL_DEFAULT, &buffer), D3D_OK);
