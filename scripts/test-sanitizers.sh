@@ -8,11 +8,14 @@
 # AddressSanitizer runs every test of ./test.sh. ThreadSanitizer leaves out
 # those that run on one thread alone and mostly compute (the song's
 # analyses, the asset generators, PNG files, the twelve-hour run, the
-# golden frames drawn by one thread; the two-thread runs stay), and the
-# random draws with one of the rasteriser's cuts off, whose threads share
-# the work as with every cut on: it has nothing more to look for there,
-# and they would take most of its time. The
-# presets set the sanitizers' flags: line tables only (-g1), all that a
+# golden frames drawn by one thread), and repeats of what two threads
+# already did under it: the random draws with one of the rasteriser's cuts
+# off, whose threads share the work as with every cut on; two of each
+# instruction set's three seeds; and the golden frames per instruction
+# set, as the rows a thread draws are shared out alike for every one (the
+# reference's and this processor's own two-thread runs stay, the latter
+# drawing every frame). It would find nothing more there, and they took
+# most of its time. The presets set the sanitizers' flags: line tables only (-g1), all that a
 # report's file:line needs, and AddressSanitizer at -O1, as its authors
 # advise (half the compile time of -O2 -g). They set the options too: any
 # report ends the process that made it with a failure, so the test running
