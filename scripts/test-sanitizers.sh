@@ -15,9 +15,9 @@
 # set, as the rows a thread draws are shared out alike for every one (the
 # reference's and this processor's own two-thread runs stay, the latter
 # drawing every frame). It would find nothing more there, and they took
-# most of its time. The presets set the sanitizers' flags: line tables only (-g1), all that a
-# report's file:line needs, and AddressSanitizer at -O1, as its authors
-# advise (half the compile time of -O2 -g). They set the options too: any
+# most of its time. The presets set the sanitizers' flags: line tables
+# only (-g1), all that a report's file:line needs, and AddressSanitizer at
+# -O1, as its authors advise (half the compile time of -O2 -g). They set the options too: any
 # report ends the process that made it with a failure, so the test running
 # it fails. The tests hand these settings on to the programs they start
 # (tests/support/child_process.cpp).
