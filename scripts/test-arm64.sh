@@ -17,10 +17,12 @@
 # first the emulator's own: it reserves more address space than the limit
 # and needs threads of its own before the program runs at all. The tests
 # that hold another build's programs to this one (the page, Windows) are
-# those builds' own jobs. The song's analyses (Song*, Composer) and the
-# asset generators' output measure files, not arithmetic: the golden song
-# hash and frames, which run here, show this build plays and draws the same
-# bytes as the native one they are measured on. What only says where a
+# those builds' own jobs. The asset generators and the tests of the files
+# they write (the song's analyses, the generators' output) measure files,
+# not arithmetic, so the preset does not build them
+# (VELKARION_ASSET_GENERATORS): the golden song hash and frames, which run
+# here, show this build plays and draws the same bytes as the native one
+# they are measured on. What only says where a
 # fault lies once those fail is left out too, as the arithmetic is the same
 # there: the golden frames drawn by one thread (the two-thread runs draw
 # the same bytes) and the random draws with one of the rasteriser's cuts

@@ -7,8 +7,8 @@
 #   scripts/test-sanitizers.sh asan|tsan  one of them
 # AddressSanitizer runs every test of ./test.sh. ThreadSanitizer leaves out
 # those that run on one thread alone and mostly compute (the song's
-# analyses, the asset generators, PNG files, the twelve-hour run, the
-# golden frames drawn by one thread), and repeats of what two threads
+# analyses and the asset generators, which its preset does not build, PNG
+# files, the twelve-hour run, the golden frames drawn by one thread), and repeats of what two threads
 # already did under it: the random draws with one of the rasteriser's cuts
 # off, whose threads share the work as with every cut on; two of each
 # instruction set's three seeds; and the golden frames per instruction
