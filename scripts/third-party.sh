@@ -71,12 +71,15 @@ build_freetype() {
 
 build_libxmp() {
   # Its makefiles build only inside the source tree: a copy of it, then.
+  # The programs play one module of their own, an uncompressed XM: the
+  # depackers (compressed files) and ProWizard (Amiga packers' formats)
+  # would be almost half the library's code, never run.
   rm -rf "$prefix/build/libxmp"
   mkdir -p "$prefix/build"
   cp -r "$(source_dir libxmp)" "$prefix/build/libxmp"
   (cd "$prefix/build/libxmp" &&
     "${autotools[@]}" ./configure --host="$HOST" --prefix="$prefix" --enable-static --disable-shared \
-      CC="$CC" AR="$AR" CFLAGS="$CFLAGS" &&
+      --disable-depackers --disable-prowizard CC="$CC" AR="$AR" CFLAGS="$CFLAGS" &&
     "${make[@]}" -j"$jobs" && "${make[@]}" install)
 }
 
