@@ -36,10 +36,12 @@ source_dir() { find "$prefix/src" -maxdepth 1 -type d -name "$1-*" | head -n 1; 
 cmake_target=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$CFLAGS")
 [ -z "$TOOLCHAIN" ] || cmake_target+=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN")
 # Emscripten's configure and make wrappers tell autotools what a program
-# for the page is.
+# for the page is. configure links a test program for most of its checks,
+# and Emscripten optimises each link as the flags say: unoptimised, they
+# take a third less time, and the static archive links nothing itself.
 case $HOST in
-  wasm32-*) autotools=(emconfigure) make=(emmake make) ;;
-  *) autotools=() make=(make) ;;
+  wasm32-*) autotools=(emconfigure) make=(emmake make) configure_link=(LDFLAGS=-O0) ;;
+  *) autotools=() make=(make) configure_link=() ;;
 esac
 
 build_sdl2() {
@@ -79,7 +81,7 @@ build_libxmp() {
   cp -r "$(source_dir libxmp)" "$prefix/build/libxmp"
   (cd "$prefix/build/libxmp" &&
     "${autotools[@]}" ./configure --host="$HOST" --prefix="$prefix" --enable-static --disable-shared \
-      --disable-depackers --disable-prowizard CC="$CC" AR="$AR" CFLAGS="$CFLAGS" &&
+      --disable-depackers --disable-prowizard CC="$CC" AR="$AR" CFLAGS="$CFLAGS" "${configure_link[@]}" &&
     "${make[@]}" -j"$jobs" && "${make[@]}" install)
 }
 
