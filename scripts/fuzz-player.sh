@@ -3,7 +3,9 @@
 # a bounded time (FUZZ_SECONDS, default 60), starting from the song and the
 # small corpus in tests/fuzz/corpus. Builds with Debian's clang in
 # build-fuzz/ (the fuzz preset), with AddressSanitizer and
-# UndefinedBehaviorSanitizer on all of it. Fails on any crash, hang, leak
+# UndefinedBehaviorSanitizer on all of it, at -O1 with line tables only
+# (-g1), as the sanitizer builds: all a report needs, for half the compile
+# time, while the inputs run mostly in libxmp. Fails on any crash, hang, leak
 # or sanitizer report; prints the number of inputs run. New inputs it finds
 # stay in build-fuzz/corpus, out of the repository.
 set -euo pipefail

@@ -22,11 +22,11 @@
 # not arithmetic, so the preset does not build them
 # (VELKARION_ASSET_GENERATORS): the golden song hash and frames, which run
 # here, show this build plays and draws the same bytes as the native one
-# they are measured on. What only says where a
-# fault lies once those fail is left out too, as the arithmetic is the same
-# there: the golden frames drawn by one thread (the two-thread runs draw
-# the same bytes) and the random draws with one of the rasteriser's cuts
-# off (the programs draw with every cut on, as the draws that stay do).
+# they are measured on. What only says where a fault lies once those fail
+# is left out too, as the arithmetic is the same there: the golden frames
+# drawn by one thread (the two-thread runs draw the same bytes) and the
+# random draws with one of the rasteriser's cuts off (the programs draw
+# with every cut on, as the draws that stay do).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
