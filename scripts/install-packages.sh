@@ -5,10 +5,17 @@
 # (dpkg --add-architecture).
 set -euo pipefail
 
+# One query for them all: a query each took seconds for a job's list.
+native=$(dpkg --print-architecture)
+declare -A installed=()
+while read -r package status; do
+  if [[ $status == ii* ]]; then installed[$package]=1; fi
+done < <(dpkg-query -W -f='${Package}:${Architecture} ${db:Status-Abbrev}\n' "${@%%:*}" 2>/dev/null || true)
 missing=()
 for package in "$@"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' \
-    || missing+=("$package")
+  [[ $package == *:* ]] || package+=:$native
+  name=${package%%:*}
+  [ -n "${installed[$package]:-}${installed[$name:all]:-}" ] || missing+=("${package%:"$native"}")
 done
 ((${#missing[@]})) || exit 0
 

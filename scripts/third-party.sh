@@ -19,6 +19,8 @@ shift
 jobs=$(nproc)
 : "${CC:?} ${CXX:?} ${AR:?} ${HOST:?} ${CFLAGS?} ${CXXFLAGS?} ${TOOLCHAIN?}"
 mkdir -p "$prefix/lib" "$prefix/include"
+source "$here/packages.sh"
+"$here/install-packages.sh" "${THIRD_PARTY_PACKAGES[@]}"
 
 declare -A package=([sdl2]=libsdl2 [freetype]=freetype [libxmp]=libxmp [highway]=highway)
 wanted=()
@@ -33,7 +35,7 @@ if [ ! -f "$prefix/.sources" ]; then
 fi
 source_dir() { find "$prefix/src" -maxdepth 1 -type d -name "$1-*" | head -n 1; }
 
-cmake_target=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$CFLAGS")
+cmake_target=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$CFLAGS")
 [ -z "$TOOLCHAIN" ] || cmake_target+=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN")
 # Emscripten's configure and make wrappers tell autotools what a program
 # for the page is. configure links a test program for most of its checks,
@@ -49,6 +51,7 @@ build_sdl2() {
   # PulseAudio and PipeWire, each loaded at run time from what the machine
   # has; the dummy and disk drivers for the tests. Nothing else of sound or
   # video, and no libsamplerate, so that every machine converts alike.
+  rm -rf "$prefix/build/sdl2"
   cmake -S "$(source_dir libsdl2)" -B "$prefix/build/sdl2" "${cmake_target[@]}" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_CCACHE=OFF \
     -DSDL_X11=ON -DSDL_X11_SHARED=ON -DSDL_WAYLAND=ON -DSDL_WAYLAND_SHARED=ON \
@@ -64,6 +67,7 @@ build_freetype() {
   # As Debian configures it (debian/rules: no bzip2, no HarfBuzz), and
   # without the compressed and colour font formats a TrueType face never
   # needs, which would want zlib, libpng and Brotli built too.
+  rm -rf "$prefix/build/freetype"
   cmake -S "$(source_dir freetype)" -B "$prefix/build/freetype" "${cmake_target[@]}" \
     -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
