@@ -197,7 +197,7 @@ TEST_P(IntroUnderXOfDepth, ShowsItsPictureOrSaysWhyNot) {
     EXPECT_TRUE(WaitFor(10.0, [&] { return intro.Stderr().find("Velkarion: No valid video mode found") != std::string::npos; }))
         << intro.Stderr();
     intro.Signal(SIGTERM);  // its box
-    EXPECT_EQ(intro.WaitForExit(2.0), 0);
+    EXPECT_EQ(intro.WaitForExit(2.0), 0) << intro.Stderr();
     return;
   }
   const std::optional<unsigned long> window = session.WaitForWindow("Velkarion", 10.0);

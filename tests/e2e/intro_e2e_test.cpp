@@ -225,7 +225,7 @@ TEST_P(IntroUnderXPresented, FillsTheScreenWithItsPictureAspectKept) {
   EXPECT_EQ(mapped.find("/libGL") != std::string::npos, GetParam().loadsOpenGl) << "OpenGL's libraries loaded";
 
   ASSERT_EQ(Xdotool({"key", "Escape"}), 0);
-  EXPECT_EQ(intro->WaitForExit(2.0), 0);
+  EXPECT_EQ(intro->WaitForExit(2.0), 0) << intro->Stderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentations, IntroUnderXPresented,
