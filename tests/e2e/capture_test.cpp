@@ -21,6 +21,7 @@
 
 #include "child_process.h"
 #include "sanitized_build.h"
+#include "scratch_folder.h"
 #include "png_image.h"
 
 namespace {
@@ -70,13 +71,6 @@ std::uint32_t LittleEndian(const std::vector<unsigned char>& bytes, std::size_t 
 
 class Capture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velkarion-capture-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    work = pattern;
-  }
-  void TearDown() override { fs::remove_all(work); }
-
   static std::vector<std::string> Names(const fs::path& directory) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory))
@@ -85,7 +79,7 @@ class Capture : public ::testing::Test {
     return names;
   }
 
-  fs::path work;
+  ScratchFolder work{"velkarion-capture-test"};
 };
 
 TEST_F(Capture, ShortCaptureWritesItsFramesAsPictures) {
@@ -264,7 +258,7 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
       {{"--frames", regularFile, "--seconds", "1"}, "is not a directory"},
       {{"--frames", regularFile + "/frames", "--seconds", "1"}, "cannot make the directory"},
       {{"--wav", regularFile + "/music.wav", "--seconds", "1"}, "cannot write"},
-      {{"--wav", work.string(), "--seconds", "1"}, "cannot write"},
+      {{"--wav", work.Path().string(), "--seconds", "1"}, "cannot write"},
   };
   for (const Case& c : cases) {
     std::string commandLine;
@@ -280,7 +274,7 @@ TEST_F(Capture, BadCommandLinesFailWithAMessageAndWriteNothing) {
 
 TEST_F(Capture, Mp4WithoutFfmpegSaysSo) {
   const fs::path video = work / "intro.mp4";
-  const RunResult result = RunCapture({"--mp4", video.string(), "--seconds", "1"}, work.string());
+  const RunResult result = RunCapture({"--mp4", video.string(), "--seconds", "1"}, work.Path().string());
   EXPECT_NE(result.code, 0);
   EXPECT_NE(result.stderrText.find("needs ffmpeg"), std::string::npos) << result.stderrText;
   EXPECT_FALSE(fs::exists(video));
@@ -314,7 +308,7 @@ TEST_F(Capture, Mp4IsAVideoWithSound) {
                         "-f", "null", "-"},
                        {"PATH=/usr/bin:/bin"}),
             0);
-  EXPECT_EQ(Names(work), (std::vector<std::string>{"again.mp4", "intro.mp4"})) << "no scratch file left beside them";
+  EXPECT_EQ(Names(work.Path()), (std::vector<std::string>{"again.mp4", "intro.mp4"})) << "no scratch file left beside them";
 }
 
 // A video written in place (standard output here, a pipe) cannot seek back
@@ -328,7 +322,7 @@ TEST_F(Capture, Mp4ToAPipeIsMatroskaWithTheSameStreams) {
   std::vector<std::string> piped = {"bash", "-c", "set -o pipefail; \"$0\" --mp4 - \"$@\" | cat > \"$CASE\"/piped",
                                     VELKARION_CAPTURE_EXECUTABLE};
   piped.insert(piped.end(), options.begin(), options.end());
-  ChildProcess shell(piped, {"PATH=/usr/bin:/bin", "HOME=/tmp", "CASE=" + work.string()});
+  ChildProcess shell(piped, {"PATH=/usr/bin:/bin", "HOME=/tmp", "CASE=" + work.Path().string()});
   ASSERT_EQ(shell.WaitForExit(60.0), 0) << shell.Stderr();
 
   auto probe = [&](const std::vector<std::string>& argv) {
@@ -384,12 +378,9 @@ class CapturedSoundtrack : public Capture, public ::testing::WithParamInterface<
  protected:
   static const std::vector<unsigned char>& Plain() {
     static const std::vector<unsigned char> bytes = [] {
-      char pattern[] = "/tmp/velkarion-capture-plain-XXXXXX";
-      const fs::path folder = mkdtemp(pattern);
+      const ScratchFolder folder("velkarion-capture-plain");
       RunCapture({"--wav", (folder / "plain.wav").string(), "--seconds", "2"});
-      std::vector<unsigned char> plain = ReadBytes(folder / "plain.wav");
-      fs::remove_all(folder);
-      return plain;
+      return ReadBytes(folder / "plain.wav");
     }();
     return bytes;
   }
@@ -401,7 +392,7 @@ TEST_P(CapturedSoundtrack, IsWrittenWhereTheLineSends) {
   ASSERT_GT(Plain().size(), 44u);
   ChildProcess shell({"bash", "-c", "set -eo pipefail; cd \"$CASE\"; " + c.line, VELKARION_CAPTURE_EXECUTABLE,
                       "--seconds", "2"},
-                     {"PATH=/usr/bin:/bin", "HOME=/tmp", "CASE=" + work.string()});
+                     {"PATH=/usr/bin:/bin", "HOME=/tmp", "CASE=" + work.Path().string()});
   ASSERT_EQ(shell.WaitForExit(60.0), 0) << c.line << "\n" << shell.Stderr();
   if (!c.written.empty()) {
     EXPECT_TRUE(ReadBytes(work / c.written) == Plain()) << c.line;
@@ -470,8 +461,8 @@ class UnfinishedCapture : public Capture {
     const std::string name = mode == "--wav" ? "music.wav" : "intro.mp4";
     return {VELKARION_CAPTURE_EXECUTABLE, mode, (work / "out" / name).string(), "--seconds", seconds};
   }
-  static std::vector<std::string> Environment(const fs::path& work) {
-    return {"PATH=/usr/bin:/bin", "HOME=/tmp", "TMPDIR=" + (work / "tmp").string()};
+  static std::vector<std::string> Environment(const fs::path& folder) {
+    return {"PATH=/usr/bin:/bin", "HOME=/tmp", "TMPDIR=" + (folder / "tmp").string()};
   }
   void ExpectNothingLeft(const std::string& what) {
     EXPECT_EQ(Names(work / "out"), std::vector<std::string>{}) << what;
@@ -509,7 +500,7 @@ TEST_P(SignalledCapture, EndsByThatSignalWithNothingLeft) {
   std::vector<std::string> argv = {"prlimit", "--core=0"};
   if (ending.fromCpuLimit) argv.push_back("--cpu=1:60");
   for (const std::string& argument : Start(ending.mode, "3000")) argv.push_back(argument);
-  ChildProcess capture(argv, Environment(work));
+  ChildProcess capture(argv, Environment(work.Path()));
   if (!ending.fromCpuLimit) {
     // Under way: the first frame is counted.
     for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
@@ -539,7 +530,7 @@ TEST_F(UnfinishedCapture, ASignalWhileItWaitsForAFifosReaderEndsIt) {
   std::vector<std::string> argv = Start("--wav", "10");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   argv[2] = fifo.string();
-  ChildProcess capture(argv, Environment(work));
+  ChildProcess capture(argv, Environment(work.Path()));
   // Its handlers are in place before it opens the FIFO, so once the kernel
   // holds it in that open (waiting for the FIFO's partner) it catches the
   // signal. Asked of the kernel rather than of the signal mask, which under
@@ -562,7 +553,7 @@ TEST_F(UnfinishedCapture, ASignalWhileItWaitsForAFifosReaderEndsIt) {
 TEST_F(UnfinishedCapture, AHangupUnderNohupLeavesItRunning) {
   std::vector<std::string> argv = Start("--wav", "60");
   argv.insert(argv.begin(), "nohup");
-  ChildProcess capture(argv, Environment(work));
+  ChildProcess capture(argv, Environment(work.Path()));
   for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   capture.Signal(SIGHUP);
@@ -586,7 +577,7 @@ class FfmpegUnderTheCapture : public UnfinishedCapture, public ::testing::WithPa
 
 TEST_P(FfmpegUnderTheCapture, IsReportedWithNothingLeft) {
   const FfmpegFate& fate = GetParam();
-  ChildProcess capture(Start("--mp4", "3000"), Environment(work));
+  ChildProcess capture(Start("--mp4", "3000"), Environment(work.Path()));
   for (int wait = 0; wait < 3000 && capture.Stderr().find(" frames ") == std::string::npos; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream children("/proc/" + std::to_string(capture.Pid()) + "/task/" + std::to_string(capture.Pid()) +
@@ -635,9 +626,9 @@ TEST_P(CaptureShortOf, SaysWhatItLackedWithNothingLeft) {
   std::vector<std::string> argv = shortage.limit;
   for (const std::string& argument : Start(shortage.mode, "2")) argv.push_back(argument);
   // The other user writes its output here.
-  fs::permissions(work, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(work.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(work / "out", fs::perms::all);
-  ChildProcess capture(argv, Environment(work));
+  ChildProcess capture(argv, Environment(work.Path()));
   EXPECT_EQ(capture.WaitForExit(60.0), 1) << capture.Stderr();
   const std::string said = capture.Stderr();
   EXPECT_TRUE(std::any_of(shortage.messages.begin(), shortage.messages.end(),
@@ -664,7 +655,7 @@ TEST_F(UnfinishedCapture, AWriteThatFailsEndsItWithNothingLeft) {
   for (const char* mode : {"--wav", "--mp4"}) {
     std::vector<std::string> argv = {"prlimit", "--fsize=200000"};
     for (const std::string& argument : Start(mode, "10")) argv.push_back(argument);
-    ChildProcess capture(argv, Environment(work));
+    ChildProcess capture(argv, Environment(work.Path()));
     EXPECT_EQ(capture.WaitForExit(60.0), 1) << mode << "\n" << capture.Stderr();
     EXPECT_NE(capture.Stderr().find("File too large"), std::string::npos) << mode << "\n" << capture.Stderr();
     ExpectNothingLeft(mode);

@@ -2,7 +2,6 @@
 // asset can drift from the code that makes it; the composer's account of
 // its song holds.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <xmp.h>
 
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -31,14 +31,7 @@ void PrintTo(const Generator& generator, std::ostream* out) { *out << generator.
 
 class AssetGenerators : public ::testing::TestWithParam<Generator> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velkarion-assets-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    work = pattern;
-  }
-  void TearDown() override { fs::remove_all(work); }
-
-  fs::path work;
+  ScratchFolder work{"velkarion-assets"};
 };
 
 TEST_P(AssetGenerators, WriteTheCommittedAssetByteForByte) {

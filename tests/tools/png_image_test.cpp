@@ -3,7 +3,6 @@
 #include "png_image.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -31,16 +32,9 @@ std::string Message(const std::exception& error) { return error.what(); }
 
 class PngImage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velkarion-png-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    work = pattern;
-  }
-  void TearDown() override { fs::remove_all(work); }
-
   std::string PathOf(const char* name) const { return (work / name).string(); }
 
-  fs::path work;
+  ScratchFolder work{"velkarion-png-test"};
 };
 
 TEST_F(PngImage, EveryFormatAndCompressionReadsBackAsWritten) {

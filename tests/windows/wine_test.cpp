@@ -27,6 +27,7 @@
 
 #include "child_process.h"
 #include "png_image.h"
+#include "scratch_folder.h"
 #include "x_session.h"
 
 namespace {
@@ -180,15 +181,14 @@ TEST(IntroUnderWine, ShowsTheMusicBoxOnceThenTheIntroAndEndsOnEscapeWithCodeZero
 TEST(IntroUnderWine, PlaysItsMusicThroughWaveOutWhenWineHasAnOutput) {
   // ALSA's default device, for this process only, is a file: what Wine's
   // wave-out plays, as 16-bit stereo samples.
-  const std::string home = "/tmp/velkarion-wine-sound-" + std::to_string(::getpid());
-  const std::string audioFile = home + "/played.raw";
-  std::filesystem::create_directories(home);
-  std::ofstream(home + "/.asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << audioFile
+  const ScratchFolder home("velkarion-wine-sound");
+  const std::string audioFile = (home / "played.raw").string();
+  std::ofstream(home / ".asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << audioFile
                                      << "\"\n  format \"raw\"\n}\n";
   XSession session(kWidth, kHeight);
   ASSERT_TRUE(session.Running()) << "Xvfb did not start";
   const auto intro =
-      StartWine(Wine(kExe.filename()), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes, home));
+      StartWine(Wine(kExe.filename()), WineEnvironment(session.DisplayName(), Trace::kMessageBoxes, home.Path().string()));
   ASSERT_TRUE(WaitFor(120, [&] { return Near(session.RootPixel(kWidth - 4, 4), kClearColour, k16BitTolerance); }))
       << "no frame reached the screen";
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -205,7 +205,6 @@ TEST(IntroUnderWine, PlaysItsMusicThroughWaveOutWhenWineHasAnOutput) {
   double sumOfSquares = 0.0;
   for (std::size_t i = 0; i < bytes.size() / 2; ++i) sumOfSquares += double(samples[i]) * samples[i];
   EXPECT_GT(std::sqrt(sumOfSquares / double(bytes.size() / 2)), 300.0) << "the sound is silence";
-  std::filesystem::remove_all(home);
 }
 
 // Start-up failures through real faults of Wine's Direct3D 8. Each ends
@@ -322,9 +321,9 @@ TEST(FramesUnderWine, MatchTheLinuxCaptureOfTheSameFrames) {
   // of scroll text on screen.
   constexpr int kFirst = 120;
   constexpr int kCount = 3;
-  const std::string base = "/tmp/velkarion-wine-frames-" + std::to_string(::getpid());
-  const std::string wineDir = base + "/wine";
-  const std::string linuxDir = base + "/linux";
+  const ScratchFolder base("velkarion-wine-frames");
+  const std::string wineDir = (base / "wine").string();
+  const std::string linuxDir = (base / "linux").string();
   std::filesystem::create_directories(wineDir);
 
   XSession session(kWidth, kHeight);
@@ -362,7 +361,6 @@ TEST(FramesUnderWine, MatchTheLinuxCaptureOfTheSameFrames) {
     // of the 307,200.
     EXPECT_LE(result.glyphPixelsOver4, 6000) << "frame " << frame;
   }
-  std::filesystem::remove_all(base);
 }
 
 }  // namespace
