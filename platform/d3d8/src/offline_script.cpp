@@ -13,7 +13,7 @@ int DefaultRasterThreads() {
 }
 
 RasterSettings& Settings() {
-  static RasterSettings settings{DefaultRasterThreads(), RasterPath::Fast};
+  static RasterSettings settings{DefaultRasterThreads(), RasterPath::Fast, RasterCuts{}};
   return settings;
 }
 
@@ -65,6 +65,16 @@ void SetRasterThreads(int threads) { platform::d3d8::Settings().threads = std::c
 void UseRasteriser(Rasteriser rasteriser) {
   using platform::d3d8::RasterPath;
   platform::d3d8::Settings().path = rasteriser == Rasteriser::Reference ? RasterPath::Reference : RasterPath::Fast;
+}
+
+void SetRasterCut(RasterCut cut, bool on) {
+  platform::d3d8::RasterCuts& cuts = platform::d3d8::Settings().cuts;
+  switch (cut) {
+    case RasterCut::TexelBox: cuts.texelBox = on; break;
+    case RasterCut::LevelRuns: cuts.levelRuns = on; break;
+    case RasterCut::QuadMerging: cuts.quadMerging = on; break;
+    case RasterCut::BlankGroups: cuts.blankGroups = on; break;
+  }
 }
 
 }  // namespace offline

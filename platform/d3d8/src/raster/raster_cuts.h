@@ -1,7 +1,8 @@
 // The fast path's cuts: ways it finds pixels a draw leaves as they are, or
 // work it can share, without visiting each pixel (triangle_kernels.h lists
-// where each acts). Every cut is on unless the offline backend turned it
-// off for devices created since (d3d8_offline.h): with any of them off the
+// where each acts). A device takes them with its other raster settings
+// (renderer.h): every cut is on unless the offline backend turned it off
+// for devices created since (d3d8_offline.h). With any of them off the
 // pictures are the same, only slower, which is how the tests tell a wrong
 // cut from the others.
 #pragma once
@@ -14,8 +15,5 @@ struct RasterCuts {
   bool quadMerging = true;  // quad_merge.h
   bool blankGroups = true;  // blank_groups-inl.h
 };
-
-// The cuts a device created now draws with.
-RasterCuts CutsForNewDevices();
 
 }  // namespace platform::d3d8

@@ -9,7 +9,7 @@ Renderer::Renderer(int width, int height, bool depthBuffer, RasterSettings setti
     : width_(width),
       height_(height),
       path_(settings.path),
-      cuts_(CutsForNewDevices()),
+      cuts_(settings.cuts),
       colour_(static_cast<std::size_t>(width) * height, 0xFF000000u) {
   if (depthBuffer) depth_.assign(static_cast<std::size_t>(width) * height, 1.0f);
   if (depthBuffer && path_ == RasterPath::Fast && cuts_.levelRuns) {

@@ -20,10 +20,12 @@
 
 namespace platform::d3d8 {
 
-// How a device draws: on how many threads, and on which path.
+// How a device draws: on how many threads, on which path, and on the fast
+// one with which cuts.
 struct RasterSettings {
   int threads;
   RasterPath path;
+  RasterCuts cuts;
 };
 
 struct ClearRect {
@@ -32,8 +34,6 @@ struct ClearRect {
 
 class Renderer {
  public:
-  // The fast path draws with the cuts set for new devices
-  // (CutsForNewDevices) at the time.
   Renderer(int width, int height, bool depthBuffer, RasterSettings settings);
 
   // No rectangles: the whole target.
