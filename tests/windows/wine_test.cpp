@@ -8,7 +8,6 @@
 // program shows is on stderr with its text, shown or not.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
